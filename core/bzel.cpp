@@ -1,0 +1,150 @@
+#include "bzel.h"
+
+#include "forms.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace bZel {
+
+zel::VillesGrid Villes;
+zel::UnitesGrid Unites;
+zel::FenetresGrid Fenetres;
+QString MargeSaisie;
+
+const QStringList& NomsUnites() {
+    static const QStringList names = {
+        QStringLiteral("Unité de Ravitaillement"),
+        QStringLiteral("Milicien"),
+        QStringLiteral("Eclaireur"),
+        QStringLiteral("Fantassin"),
+        QStringLiteral("Paladin"),
+        QStringLiteral("Archer"),
+        QStringLiteral("Cavalerie"),
+        QStringLiteral("Cavalerie lourde"),
+        QStringLiteral("Wagon de ravitaillement"),
+        QStringLiteral("Baliste"),
+        QStringLiteral("Bélier"),
+        QStringLiteral("Catapulte"),
+    };
+    return names;
+}
+
+namespace {
+
+zel::ParamTables tables() {
+    return {Villes, Unites, Fenetres};
+}
+
+void fail(const QString& message) {
+    MsgBox(message + QStringLiteral("\r\n\r\nZeL va s'arrêter."), zel::MsgIcon::Stop);
+    zel::platform().endProgram(1);
+}
+
+} // namespace
+
+int Main() {
+    MargeSaisie = QStringLiteral("\r\n\r\n\r\n\r\n");
+    if (!ReadParam()) return 1;
+    if (!zel::forms::show(QStringLiteral("FConstruction"))) return 1;
+    return 0;
+}
+
+QString CheminParam() {
+    return QDir(zel::platform().executableFolder()).filePath(QStringLiteral("zel.prm"));
+}
+
+bool ReadParam() {
+    const QString path = CheminParam();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("Le fichier de paramètres est introuvable ou illisible :\r\n%1")
+                 .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QString error = zel::ParseParam(bytes, tables());
+    if (!error.isEmpty()) {
+        fail(QStringLiteral("Fichier de paramètres %1 incorrect.\r\n%2")
+                 .arg(QDir::toNativeSeparators(path), error));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Writes the whole file beside the old one, checks what reached the disk, and
+// only then puts it in the old one's place. Returns "" or the failure.
+QString replaceWhole(const QString& path, const QByteArray& content) {
+    const QString temp = path + QStringLiteral(".new");
+    QFile file(temp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return file.errorString();
+    const qint64 written = file.write(content);
+    const bool flushed = file.flush();
+    QString error = file.errorString();
+    file.close();
+    // Read it back: a full disk may accept part of a write and report success.
+    bool complete = false;
+    if (written == content.size() && flushed) {
+        QFile check(temp);
+        complete = check.open(QIODevice::ReadOnly) && check.readAll() == content;
+        if (!complete) error = QStringLiteral("écriture incomplète");
+    }
+    std::error_code ec;
+    if (complete) {
+        std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
+                                std::filesystem::path(path.toStdU16String()), ec);
+        if (!ec) return {};
+        error = QString::fromLocal8Bit(ec.message().c_str());
+    }
+    QFile::remove(temp);
+    return error.isEmpty() ? QStringLiteral("erreur d'écriture") : error;
+}
+
+} // namespace
+
+bool WriteParam() {
+    const QString path = CheminParam();
+    const QString reason = replaceWhole(path, zel::FormatParam(tables()));
+    if (reason.isEmpty()) return true;
+    fail(QStringLiteral("Impossible d'enregistrer le fichier de paramètres :\r\n%1\r\n(%2)\r\n"
+                        "Le fichier précédent est conservé tel quel.")
+             .arg(QDir::toNativeSeparators(path), reason));
+    return false;
+}
+
+QString NomSon(int index) {
+    return (index % 2 == 0 ? QStringLiteral("fc") : QStringLiteral("ff")) +
+           QString::number(index / 2 + 1);
+}
+
+void JoueSon(const QString& cue, int index) {
+    const QString name = index >= 0 ? NomSon(index) : cue;
+    const QString path = QDir(zel::platform().executableFolder())
+                             .filePath(QStringLiteral("sons/") + name + QStringLiteral(".wav"));
+    // Looked up at every call: a file removed while the program runs goes silent,
+    // one added is played from its next trigger.
+    if (!QFileInfo(path).isFile()) return;
+    zel::platform().soundOpen(path, name);
+    zel::platform().soundPlayFromStart(name);
+}
+
+void SetOnTop(QWidget* window, int order) {
+    zel::platform().setOnTop(window, order == HWND_TOPMOST);
+}
+
+void MsgBox(const QString& text, zel::MsgIcon icon, const QString& title) {
+    zel::platform().messageBox(text, icon, title.isEmpty() ? kTitre : title);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    return zel::platform().inputBox(prompt, title, defaultText);
+}
+
+} // namespace bZel

@@ -1,0 +1,73 @@
+// The code module bZel: the settings tables every window reads in place, the
+// parameter file, sound cues, layering and the program's start.
+#pragma once
+
+#include "cell.h"
+#include "numbers.h"
+#include "paramfile.h"
+#include "platform.h"
+#include "timetext.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace bZel {
+
+using zel::Cell;
+
+// Villes: rows 0-3 cities I-IV, columns X, Y (texts, "-" hides the city).
+extern zel::VillesGrid Villes;
+// Unites: rows 0-11 the unit kinds, columns initial time, constant time,
+// army flag ("oui" or " ").
+extern zel::UnitesGrid Unites;
+// Fenetres: rows FConstruction, FAttaque, FTransport; columns Left, Top,
+// always on top, message, sound (for FTransport: wagon capacity, unused).
+extern zel::FenetresGrid Fenetres;
+
+// Four CR LF pairs put ahead of the parameters window's input prompts.
+extern QString MargeSaisie;
+
+// The application's title, borne by every message box given no title.
+inline const QString kTitre = QStringLiteral("ZeL");
+
+// The twelve unit kinds, in the order of every table and list.
+const QStringList& NomsUnites();
+
+// Start: fills the tables from zel.prm and shows FConstruction. Returns the
+// exit status to end with at once (non-zero when the file failed), or 0 to
+// run the event loop.
+int Main();
+
+// The parameter file beside the executable.
+QString CheminParam();
+
+// Fills the tables from the file. On failure shows the message, asks the
+// platform to end the program and returns false; the caller must stop.
+bool ReadParam();
+
+// Replaces the file with the tables, whole: the new file is written beside
+// the old one and takes its place only once complete, so a failed write
+// leaves the previous file as it was. On failure shows the message, asks the
+// platform to end the program and returns false.
+bool WriteParam();
+
+using zel::Decoupe;
+
+// Plays a cue from the sons folder: with index >= 0 the cue is built from it
+// (fc1, ff1, fc2 ... ff4), otherwise the cue given is played. Silent when the
+// file is missing.
+void JoueSon(const QString& cue, int index);
+// The cue name JoueSon builds from a countdown index.
+QString NomSon(int index);
+
+constexpr int HWND_TOPMOST = -1;
+constexpr int HWND_NOTOPMOST = -2;
+void SetOnTop(QWidget* window, int order);
+
+// Modal boxes through the platform.
+void MsgBox(const QString& text, zel::MsgIcon icon = zel::MsgIcon::None,
+            const QString& title = kTitre);
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText = {});
+
+} // namespace bZel

@@ -1,0 +1,58 @@
+// Settings cells and the fixed-size grids that hold them.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <variant>
+
+namespace zel {
+
+// A settings cell is empty, a text or a number. Readers compare it as text or
+// read it as a number; an empty cell is "" as text and 0 as a number.
+class Cell {
+public:
+    Cell() = default;
+    Cell(const QString& text) : value_(text) {}
+    Cell(const char* text) : value_(QString::fromUtf8(text)) {}
+    Cell(double number) : value_(number) {}
+    Cell(int number) : value_(double(number)) {}
+
+    bool isEmpty() const { return std::holds_alternative<std::monostate>(value_); }
+    bool isText() const { return std::holds_alternative<QString>(value_); }
+    bool isNumber() const { return std::holds_alternative<double>(value_); }
+
+    // Text form: the text itself, the number text of a number, "" when empty.
+    QString text() const;
+    // Numeric form: the number itself, the leading number of a text, 0 when empty.
+    double number() const;
+
+    void clear() { value_ = std::monostate{}; }
+
+    bool operator==(const Cell& other) const { return value_ == other.value_; }
+
+private:
+    std::variant<std::monostate, QString, double> value_;
+};
+
+// A grid of Rows x Cols cells addressed as grid(row, column), both from 0.
+template <int Rows, int Cols> class Grid {
+public:
+    static constexpr int rows = Rows;
+    static constexpr int cols = Cols;
+
+    Cell& operator()(int r, int c) { return cells_.at(std::size_t(r) * Cols + std::size_t(c)); }
+    const Cell& operator()(int r, int c) const {
+        return cells_.at(std::size_t(r) * Cols + std::size_t(c));
+    }
+    void clear() { cells_.fill(Cell{}); }
+
+private:
+    std::array<Cell, std::size_t(Rows) * Cols> cells_{};
+};
+
+using VillesGrid = Grid<5, 3>;
+using UnitesGrid = Grid<13, 4>;
+using FenetresGrid = Grid<3, 6>;
+
+} // namespace zel

@@ -1,0 +1,242 @@
+#include "numbers.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace zel {
+
+namespace {
+
+NumberFormat& userFormat() {
+    static NumberFormat format = NumberFormat::fromLocale(QLocale::system());
+    return format;
+}
+
+bool isSkipped(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Digits of |value| rounded to 15 significant digits, with the decimal
+// exponent of the first digit: 1234.5 gives "123450000000000" and 3.
+void significantDigits(double value, std::string& digits, int& exponent) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    // buf is "d.ddddddddddddddde[+-]XX"
+    digits.clear();
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.') digits.push_back(*p);
+    exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+}
+
+} // namespace
+
+NumberFormat NumberFormat::fromLocale(const QLocale& locale) {
+    NumberFormat f;
+    f.decimal = locale.decimalPoint();
+    f.group = locale.groupSeparator();
+    if (f.decimal.isEmpty()) f.decimal = QStringLiteral(".");
+    return f;
+}
+
+NumberFormat NumberFormat::french() {
+    return {QStringLiteral(","), QString(QChar(0x202F))};
+}
+
+NumberFormat NumberFormat::dot() {
+    return {QStringLiteral("."), QStringLiteral(",")};
+}
+
+const NumberFormat& NumberFormat::user() {
+    return userFormat();
+}
+
+void NumberFormat::setUser(const NumberFormat& format) {
+    userFormat() = format;
+}
+
+double LeadingNumber(QStringView text) {
+    std::string s;
+    bool digitsSeen = false, pointSeen = false;
+    int i = 0;
+    const int n = int(text.size());
+    auto skip = [&] {
+        while (i < n && isSkipped(text[i]))
+            ++i;
+    };
+    skip();
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        s.push_back(char(text[i].unicode()));
+        ++i;
+    }
+    for (;; ++i) {
+        skip();
+        if (i >= n) break;
+        const QChar c = text[i];
+        if (isDigit(c)) {
+            s.push_back(char(c.unicode()));
+            digitsSeen = true;
+        } else if (c == u'.' && !pointSeen) {
+            s.push_back('.');
+            pointSeen = true;
+        } else {
+            break;
+        }
+    }
+    if (!digitsSeen) return 0;
+    // Optional exponent: E, an optional sign, at least one digit.
+    skip();
+    if (i < n && (text[i] == u'E' || text[i] == u'e')) {
+        std::string e = "e";
+        int j = i + 1;
+        auto skipJ = [&] {
+            while (j < n && isSkipped(text[j]))
+                ++j;
+        };
+        skipJ();
+        if (j < n && (text[j] == u'-' || text[j] == u'+')) e.push_back(char(text[j++].unicode()));
+        bool expDigits = false;
+        for (;; ++j) {
+            skipJ();
+            if (j >= n || !isDigit(text[j])) break;
+            if (e.size() < 8) e.push_back(char(text[j].unicode())); // far beyond any double
+            expDigits = true;
+        }
+        if (expDigits) s += e;
+    }
+    const double v = std::strtod(s.c_str(), nullptr);
+    // A magnitude beyond double range cannot stand for anything the program
+    // computes with; it reads as no number rather than as an infinity.
+    return std::isfinite(v) ? v : 0.0;
+}
+
+QString NumberText(double value, const NumberFormat& format) {
+    if (std::isnan(value)) return QStringLiteral("0");
+    if (std::isinf(value)) return value < 0 ? QStringLiteral("-1E+309") : QStringLiteral("1E+309");
+    if (value == 0) return QStringLiteral("0");
+    std::string digits;
+    int exponent = 0;
+    significantDigits(value, digits, exponent);
+    QString out;
+    if (value < 0) out += u'-';
+    if (exponent >= 15 || exponent < -4) {
+        out += QLatin1Char(digits[0]);
+        if (digits.size() > 1) {
+            out += format.decimal;
+            out += QString::fromLatin1(digits.c_str() + 1);
+        }
+        out += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
+        out += QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
+        return out;
+    }
+    if (exponent < 0) {
+        out += u'0';
+        out += format.decimal;
+        out += QString(-exponent - 1, u'0');
+        out += QString::fromLatin1(digits.c_str());
+        return out;
+    }
+    const std::size_t whole = std::size_t(exponent) + 1;
+    if (digits.size() <= whole) {
+        out += QString::fromLatin1(digits.c_str());
+        out += QString(int(whole - digits.size()), u'0');
+    } else {
+        out += QString::fromLatin1(digits.c_str(), int(whole));
+        out += format.decimal;
+        out += QString::fromLatin1(digits.c_str() + whole);
+    }
+    return out;
+}
+
+std::optional<double> LocaleNumber(QStringView text, const NumberFormat& format) {
+    auto isBlank = [](QChar c) { return c.isSpace() || c == QChar(0x202F) || c == QChar(0xA0); };
+    int b = 0, e = int(text.size());
+    while (b < e && isBlank(text[b]))
+        ++b;
+    while (e > b && isBlank(text[e - 1]))
+        --e;
+    const QStringView t = text.mid(b, e - b);
+    const bool groupIsBlank = !format.group.isEmpty() && isBlank(format.group[0]);
+    auto isGroup = [&](int at) {
+        if (format.group.isEmpty()) return 0;
+        if (groupIsBlank && isBlank(t[at])) return 1;
+        return t.mid(at).startsWith(format.group) ? int(format.group.size()) : 0;
+    };
+
+    std::string s;
+    int i = 0;
+    const int n = int(t.size());
+    if (i < n && (t[i] == u'-' || t[i] == u'+')) s.push_back(char(t[i++].unicode()));
+    int intDigits = 0, fracDigits = 0;
+    while (i < n) {
+        if (isDigit(t[i])) {
+            s.push_back(char(t[i++].unicode()));
+            ++intDigits;
+        } else if (int g = intDigits > 0 ? isGroup(i) : 0; g && i + g < n && isDigit(t[i + g])) {
+            i += g; // a thousands separator stands between digits only
+        } else {
+            break;
+        }
+    }
+    if (i < n && t.mid(i).startsWith(format.decimal)) {
+        i += int(format.decimal.size());
+        s.push_back('.');
+        while (i < n && isDigit(t[i])) {
+            s.push_back(char(t[i++].unicode()));
+            ++fracDigits;
+        }
+    }
+    if (intDigits + fracDigits == 0) return std::nullopt;
+    if (i < n && (t[i] == u'E' || t[i] == u'e')) {
+        s.push_back('e');
+        ++i;
+        if (i < n && (t[i] == u'-' || t[i] == u'+')) s.push_back(char(t[i++].unicode()));
+        int expDigits = 0;
+        while (i < n && isDigit(t[i])) {
+            s.push_back(char(t[i++].unicode()));
+            ++expDigits;
+        }
+        if (expDigits == 0) return std::nullopt;
+    }
+    if (i != n) return std::nullopt;
+    const double v = std::strtod(s.c_str(), nullptr);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+QString GroupedText(double value, const NumberFormat& format) {
+    if (!std::isfinite(value)) value = 0;
+    const double r = std::round(value); // halves away from zero
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(r));
+    QString digits = QString::fromLatin1(buf);
+    if (digits.size() < 2) digits.prepend(QString(2 - digits.size(), u'0'));
+    QString out;
+    for (int k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0) out += format.group;
+        out += digits[k];
+    }
+    if (r < 0) out.prepend(u'-');
+    return out;
+}
+
+double RoundHalfEven(double value) {
+    if (!std::isfinite(value)) return value;
+    const double f = std::floor(value);
+    const double diff = value - f;
+    if (diff > 0.5) return f + 1;
+    if (diff < 0.5) return f;
+    return std::fmod(f, 2.0) == 0 ? f : f + 1;
+}
+
+} // namespace zel

@@ -1,0 +1,150 @@
+#include "paramfile.h"
+
+#include "codepage.h"
+
+#include <vector>
+
+namespace zel {
+
+QStringList Decoupe(const QString& text, const QString& separator) {
+    QStringList pieces;
+    if (separator.isEmpty()) {
+        if (!text.isEmpty()) pieces << text;
+        return pieces;
+    }
+    qsizetype from = 0;
+    for (qsizetype at; (at = text.indexOf(separator, from, Qt::CaseSensitive)) >= 0;) {
+        pieces << text.mid(from, at - from);
+        from = at + separator.size();
+    }
+    if (from < text.size()) pieces << text.mid(from);
+    return pieces;
+}
+
+namespace {
+
+// The first three lines of the file. A line ends at CR LF, at a bare CR, or
+// at a bare LF (a file saved by a Linux editor); text after the last line end
+// is a line of its own when it is not empty.
+QStringList firstLines(const QString& text, int wanted) {
+    QStringList lines;
+    QString current;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n && lines.size() < wanted; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines << current;
+            current.clear();
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+        } else {
+            current += c;
+        }
+    }
+    if (lines.size() < wanted && !current.isEmpty()) lines << current;
+    return lines;
+}
+
+using Records = std::vector<QStringList>;
+
+// Splits one line into records of fields, checking its shape.
+QString splitLine(const QString& line, int lineNo, int maxRecords, int minFields, int maxFields,
+                  Records& out) {
+    const QStringList records = Decoupe(line, QStringLiteral("|"));
+    if (records.isEmpty())
+        return QStringLiteral("La ligne %1 du fichier de paramètres est vide.").arg(lineNo);
+    if (records.size() > maxRecords)
+        return QStringLiteral("La ligne %1 du fichier de paramètres compte %2 enregistrements ; "
+                              "elle ne peut pas en avoir plus de %3.")
+            .arg(lineNo)
+            .arg(records.size())
+            .arg(maxRecords);
+    for (int r = 0; r < records.size(); ++r) {
+        const QStringList fields = Decoupe(records[r], QStringLiteral(":"));
+        if (fields.isEmpty())
+            return QStringLiteral("L'enregistrement %1 de la ligne %2 du fichier de paramètres "
+                                  "est vide.")
+                .arg(r + 1)
+                .arg(lineNo);
+        if (fields.size() < minFields)
+            return QStringLiteral("L'enregistrement %1 de la ligne %2 du fichier de paramètres "
+                                  "compte %3 champ(s) ; il en faut au moins %4.")
+                .arg(r + 1)
+                .arg(lineNo)
+                .arg(fields.size())
+                .arg(minFields);
+        if (fields.size() > maxFields)
+            return QStringLiteral("L'enregistrement %1 de la ligne %2 du fichier de paramètres "
+                                  "compte %3 champs ; il ne peut pas en avoir plus de %4.")
+                .arg(r + 1)
+                .arg(lineNo)
+                .arg(fields.size())
+                .arg(maxFields);
+        out.push_back(fields);
+    }
+    return {};
+}
+
+constexpr int kUnlimited = 1 << 30;
+
+} // namespace
+
+QString ParseParam(const QByteArray& file, ParamTables tables) {
+    const QStringList lines = firstLines(fromCodePage(file), 3);
+    if (lines.size() < 3)
+        return QStringLiteral("Le fichier de paramètres compte %1 ligne(s) ; il en faut trois "
+                              "(villes, unités, fenêtres).")
+            .arg(lines.size());
+    Records villes, unites, fenetres;
+    QString error = splitLine(lines[0], 1, VillesGrid::rows, 2, kUnlimited, villes);
+    if (error.isEmpty()) error = splitLine(lines[1], 2, UnitesGrid::rows, 3, kUnlimited, unites);
+    if (error.isEmpty())
+        error = splitLine(lines[2], 3, FenetresGrid::rows, 0, FenetresGrid::cols, fenetres);
+    if (!error.isEmpty()) return error;
+
+    for (int i = 0; i < int(villes.size()); ++i)
+        for (int j = 0; j < 2; ++j)
+            tables.villes(i, j) = villes[i][j];
+    for (int i = 0; i < int(unites.size()); ++i)
+        for (int j = 0; j < 3; ++j)
+            tables.unites(i, j) = unites[i][j];
+    for (int i = 0; i < int(fenetres.size()); ++i)
+        for (int j = 0; j < fenetres[i].size(); ++j)
+            tables.fenetres(i, j) = LeadingNumber(fenetres[i][j]);
+    return {};
+}
+
+namespace {
+
+// A record whose last field is empty loses that field when read back, and
+// the record is then refused. An empty coordinate Y or army flag (possible
+// only after a file with fewer records, or an empty field) is written in the
+// form that reads the same: "0" for a coordinate (both read as 0), " " for the
+// flag (neither is "oui").
+QString lastField(const Cell& cell, const char* emptyForm) {
+    const QString text = cell.text();
+    return text.isEmpty() ? QString::fromLatin1(emptyForm) : text;
+}
+
+} // namespace
+
+QByteArray FormatParam(const ParamTables& tables, const NumberFormat& format) {
+    QStringList cities, units, windows;
+    for (int c = 0; c < 4; ++c)
+        cities << tables.villes(c, 0).text() + u':' + lastField(tables.villes(c, 1), "0");
+    for (int u = 0; u < 12; ++u)
+        units << tables.unites(u, 0).text() + u':' + tables.unites(u, 1).text() + u':' +
+                     lastField(tables.unites(u, 2), " ");
+    for (int w = 0; w < 3; ++w) {
+        QStringList fields;
+        for (int f = 0; f < 5; ++f) {
+            const Cell& cell = tables.fenetres(w, f);
+            fields << (cell.isEmpty() ? QString() : NumberText(cell.number(), format));
+        }
+        windows << fields.join(u':');
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    return toCodePage(cities.join(u'|') + crlf + units.join(u'|') + crlf + windows.join(u'|') +
+                      crlf);
+}
+
+} // namespace zel

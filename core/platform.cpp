@@ -1,0 +1,79 @@
+#include "platform.h"
+
+#include "native.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
+
+namespace zel {
+
+namespace {
+
+// The program's texts break lines with CR LF, as on Windows; Qt's labels want LF.
+QString shown(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+class QtPlatform final : public Platform {
+public:
+    void messageBox(const QString& text, MsgIcon icon, const QString& title) override {
+        QMessageBox box(icon == MsgIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon, title,
+                        shown(text), QMessageBox::Ok);
+        box.exec();
+    }
+
+    QString inputBox(const QString& prompt, const QString& title,
+                     const QString& defaultText) override {
+        QInputDialog dialog;
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(shown(prompt));
+        dialog.setTextValue(defaultText);
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setOkButtonText(QStringLiteral("OK"));
+        dialog.setCancelButtonText(QStringLiteral("Annuler"));
+        return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+    }
+
+    void soundOpen(const QString& path, const QString& alias) override {
+        native::soundOpen(path, alias);
+    }
+    void soundPlayFromStart(const QString& alias) override { native::soundPlayFromStart(alias); }
+    void setOnTop(QWidget* window, bool topmost) override { native::setOnTop(window, topmost); }
+
+    void endProgram(int status) override { QCoreApplication::exit(status); }
+
+    QRect screenTwips(const QWidget* window) override {
+        QScreen* screen = window && window->isVisible() ? window->screen() : nullptr;
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        if (!screen) return {};
+        const QRect g = screen->geometry();
+        return {pxToTwips(g.x()), pxToTwips(g.y()), pxToTwips(g.width()), pxToTwips(g.height())};
+    }
+
+    QString executableFolder() override { return QCoreApplication::applicationDirPath(); }
+};
+
+Platform* installed = nullptr;
+
+} // namespace
+
+Platform& qtPlatform() {
+    static QtPlatform instance;
+    return instance;
+}
+
+Platform& platform() {
+    return installed ? *installed : qtPlatform();
+}
+
+void installPlatform(Platform* replacement) {
+    installed = replacement;
+}
+
+} // namespace zel

@@ -1,0 +1,48 @@
+// Every call that leaves the program goes through this one interface: message
+// and input boxes, sound, layering, ending the program, the screen and the
+// executable's folder. The Qt implementation is the default; tests install a
+// fake that records messages and answers input boxes from a script.
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace zel {
+
+enum class MsgIcon { None, Stop };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Modal message box with an OK button alone.
+    virtual void messageBox(const QString& text, MsgIcon icon, const QString& title) = 0;
+    // Modal input box; the typed text when confirmed, "" on Cancel.
+    virtual QString inputBox(const QString& prompt, const QString& title,
+                             const QString& defaultText) = 0;
+    // Opens a sound file under an alias; does nothing when the alias is open.
+    virtual void soundOpen(const QString& path, const QString& alias) = 0;
+    // Plays an open sound from its beginning, in the background.
+    virtual void soundPlayFromStart(const QString& alias) = 0;
+    // Into or out of the always-on-top layer, keeping place and size.
+    virtual void setOnTop(QWidget* window, bool topmost) = 0;
+    // Ends the program at once, without any window's closing step.
+    virtual void endProgram(int status) = 0;
+    // Geometry, in twips, of the screen that shows the given window (the
+    // primary screen when none is given or it is not shown).
+    virtual QRect screenTwips(const QWidget* window) = 0;
+    // The folder of the running executable, without a trailing separator.
+    virtual QString executableFolder() = 0;
+};
+
+// The platform in use; the Qt one unless another is installed.
+Platform& platform();
+// Installs a platform (not owned); nullptr goes back to the Qt one.
+void installPlatform(Platform* replacement);
+
+// The Qt implementation, for the application and for tests that need it.
+Platform& qtPlatform();
+
+} // namespace zel

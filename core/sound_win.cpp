@@ -1,0 +1,28 @@
+// Sound cues through the Windows multimedia command strings: the first play
+// of a cue opens its file under the cue's name; later opens of the same name
+// fail silently and "PLAY ... FROM 0" restarts it.
+#include "native.h"
+
+#include <mmsystem.h>
+#include <windows.h>
+
+namespace zel::native {
+
+namespace {
+
+void send(const QString& command) {
+    const QByteArray bytes = command.toLocal8Bit();
+    mciSendStringA(bytes.constData(), nullptr, 0, nullptr);
+}
+
+} // namespace
+
+void soundOpen(const QString& path, const QString& alias) {
+    send(QStringLiteral("OPEN \"%1\" Alias %2").arg(QString(path).replace(u'/', u'\\'), alias));
+}
+
+void soundPlayFromStart(const QString& alias) {
+    send(QStringLiteral("PLAY %1 FROM 0").arg(alias));
+}
+
+} // namespace zel::native

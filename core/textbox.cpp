@@ -1,0 +1,113 @@
+#include "textbox.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace zel {
+
+int characterCode(const QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return 0;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.size() != 1) return 0;
+    const int code = text[0].unicode();
+    return code == 127 ? 0 : code;
+}
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!hasFocus()) {
+            keptStart_ = 0;
+            keptLength_ = 0;
+        }
+    });
+}
+
+int TextBox::selStart() const {
+    if (hasFocus()) return hasSelectedText() ? int(selectionStart()) : cursorPosition();
+    return keptStart_;
+}
+
+int TextBox::selLength() const {
+    if (hasFocus()) return hasSelectedText() ? int(selectedText().size()) : 0;
+    return keptLength_;
+}
+
+void TextBox::setSel(int start, int length) {
+    const int size = int(text().size());
+    start = std::clamp(start, 0, size);
+    length = std::clamp(length, 0, size - start);
+    keptStart_ = start;
+    keptLength_ = length;
+    if (length > 0)
+        setSelection(start, length);
+    else {
+        deselect();
+        setCursorPosition(start);
+    }
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+    const int code = characterCode(event);
+    if (code == 0 || !onKeyPress) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    int key = code;
+    onKeyPress(key);
+    if (key == 0) {
+        event->accept();
+        return;
+    }
+    if (key == code) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // The handler changed the key: the box receives the new character.
+    if (key >= 32) {
+        insert(QString(QChar(key)));
+        event->accept();
+        return;
+    }
+    QKeyEvent changed(event->type(), key == 13 ? Qt::Key_Return : Qt::Key_unknown,
+                      event->modifiers(), QString(QChar(key)));
+    QLineEdit::keyPressEvent(&changed);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+    const int start = keptStart_, length = keptLength_;
+    QLineEdit::focusInEvent(event);
+    // Back in the box by code or by the keyboard, the kept selection shows again
+    // (and Qt's select-all on Tab is undone: the box selects only what it kept).
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason &&
+        event->reason() != Qt::ActiveWindowFocusReason)
+        setSel(start, length);
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    keptStart_ = selStart();
+    keptLength_ = selLength();
+    QLineEdit::focusOutEvent(event);
+}
+
+} // namespace zel

@@ -1,0 +1,71 @@
+#include "timetext.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zel {
+
+namespace {
+
+// A non-empty run of digits; values past 999 are all out of range anyway.
+std::optional<int> field(QStringView s) {
+    if (s.isEmpty()) return std::nullopt;
+    int v = 0;
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        v = std::min(v * 10 + (c.unicode() - u'0'), 1000);
+    }
+    return v;
+}
+
+} // namespace
+
+std::optional<int> LitTemps(QStringView text) {
+    const auto parts = text.split(u':');
+    if (parts.size() != 2 && parts.size() != 3) return std::nullopt;
+    const auto h = field(parts[0]);
+    const auto m = field(parts[1]);
+    const auto s = parts.size() == 3 ? field(parts[2]) : std::optional<int>(0);
+    if (!h || !m || !s || *h > 23 || *m > 59 || *s > 59) return std::nullopt;
+    return *h * 3600 + *m * 60 + *s;
+}
+
+QString EcritTemps(double seconds) {
+    double v = std::fabs(seconds);
+    if (!std::isfinite(v)) v = 0;
+    const long long total = static_cast<long long>(std::fmod(std::round(v), 86400.0));
+    const long long h = total / 3600, m = total / 60 % 60, s = total % 60;
+    return QStringLiteral("%1:%2:%3")
+        .arg(h)
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(s, 2, 10, QLatin1Char('0'));
+}
+
+QString RetireSeconde(QStringView text) {
+    const auto t = LitTemps(text);
+    if (!t) return {};
+    return EcritTemps(*t - 1);
+}
+
+QString NormaliseTemps(QStringView typed) {
+    // 1. Every non-digit becomes a separator; the length stays.
+    QString s;
+    s.reserve(typed.size() + 3);
+    for (QChar c : typed)
+        s += (c >= u'0' && c <= u'9') ? c : QChar(u':');
+    // 2. Positions, counted from 1, of the first and second separators; the
+    //    second one counted inside the part after the first.
+    const int p1 = int(s.indexOf(u':')) + 1;
+    const int p2 = int(QStringView(s).mid(p1).indexOf(u':')) + 1;
+    // 3. A bare number is minutes; one separator means minutes and seconds.
+    if (p2 == 0) s.prepend(QStringLiteral("0:"));
+    // 4. A text ending with its second separator gets zero seconds.
+    if (s.size() == p1 + p2) s += u'0';
+    // 5.
+    const auto t = LitTemps(s);
+    return t ? EcritTemps(*t) : QString();
+}
+
+} // namespace zel

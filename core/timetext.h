@@ -1,0 +1,29 @@
+// Time text "h:mm:ss": the only state of every countdown.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace zel {
+
+// Reads H:M or H:M:S (digits only, H 0-23, M and S 0-59) into seconds.
+std::optional<int> LitTemps(QStringView text);
+
+// The time test: whether LitTemps reads the text.
+inline bool EstTemps(QStringView text) {
+    return LitTemps(text).has_value();
+}
+
+// Writes the magnitude of a number of seconds, whole days dropped, as h:mm:ss.
+QString EcritTemps(double seconds);
+
+// One second less: EcritTemps(LitTemps(text) - 1); empty when the text is not
+// a time text.
+QString RetireSeconde(QStringView text);
+
+// The canonical time text for what the player typed, or "" when unreadable.
+QString NormaliseTemps(QStringView typed);
+
+} // namespace zel

@@ -1,0 +1,215 @@
+// The module bZel against the fake platform: start-up, reading and writing
+// zel.prm in the executable's folder, sound cues, layering, boxes.
+#include "bzel.h"
+#include "forms.h"
+#include "zeltest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSoundEffect>
+#include <QTest>
+#include <QUrl>
+#include <QWidget>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace zel;
+using namespace zel::test;
+
+namespace {
+
+class BZel : public ZelTest {};
+
+TEST_F(BZel, MainWithoutAParameterFileStopsBeforeAnyWindow) {
+    bool created = false;
+    forms::define(QStringLiteral("FConstruction"), [&] {
+        created = true;
+        return new QWidget;
+    });
+    EXPECT_NE(bZel::Main(), 0);
+    EXPECT_FALSE(created);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].icon, MsgIcon::Stop);
+    EXPECT_EQ(fake.messages[0].title, QStringLiteral("ZeL"));
+    EXPECT_TRUE(fake.messages[0].text.contains(QStringLiteral("introuvable")));
+    EXPECT_TRUE(fake.messages[0].text.contains(QDir::toNativeSeparators(paramPath())));
+    EXPECT_EQ(fake.endings, std::vector<int>{1});
+    EXPECT_FALSE(QFile::exists(paramPath())); // never created
+}
+
+TEST_F(BZel, MainReadsTheFileThenShowsTheCountdownWindow) {
+    writeParam(sampleParam());
+    QWidget* shown = nullptr;
+    forms::define(QStringLiteral("FConstruction"), [&] {
+        // The tables are full by the time the window loads.
+        EXPECT_EQ(bZel::Villes(0, 0).text(), QStringLiteral("120"));
+        shown = new QWidget;
+        shown->setAttribute(Qt::WA_DeleteOnClose);
+        return shown;
+    });
+    EXPECT_EQ(bZel::Main(), 0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(bZel::MargeSaisie, QStringLiteral("\r\n\r\n\r\n\r\n"));
+    EXPECT_EQ(bZel::MargeSaisie.size(), 8);
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(fake.endings.empty());
+}
+
+TEST_F(BZel, AMalformedFileShowsItsFailureAndIsLeftUntouched) {
+    const QByteArray bad = "1:2|5:\r\nx\r\n1\r\n";
+    writeParam(bad);
+    EXPECT_FALSE(bZel::ReadParam());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].icon, MsgIcon::Stop);
+    EXPECT_TRUE(fake.messages[0].text.contains(QStringLiteral("L'enregistrement 2 de la ligne 1")));
+    EXPECT_EQ(fake.endings, std::vector<int>{1});
+    EXPECT_EQ(readParam(), bad);
+}
+
+TEST_F(BZel, WriteThenReadGivesTheSameTables) {
+    writeParam(sampleParam());
+    ASSERT_TRUE(bZel::ReadParam());
+    bZel::Fenetres(0, 0) = 40005.0; // a window on a second screen, past 16 bits
+    bZel::Villes(2, 0) = QStringLiteral("-");
+    ASSERT_TRUE(bZel::WriteParam());
+    const auto villes = bZel::Villes;
+    const auto unites = bZel::Unites;
+    const auto fenetres = bZel::Fenetres;
+    bZel::Villes.clear();
+    bZel::Unites.clear();
+    bZel::Fenetres.clear();
+    ASSERT_TRUE(bZel::ReadParam());
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(bZel::Villes(r, c), villes(r, c));
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(bZel::Unites(r, c), unites(r, c));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(bZel::Fenetres(r, c).number(), fenetres(r, c).number());
+    EXPECT_TRUE(readParam().startsWith("120:45|300:612|-:230|610:508\r\n"));
+    EXPECT_TRUE(readParam().endsWith("\r\n40005:300:1:1:1|13380:300:0:1:1|9030:300:0:1000:0\r\n"));
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+#ifdef RLIMIT_FSIZE
+TEST_F(BZel, AFailedWriteLeavesThePreviousFileByteForByte) {
+    writeParam(sampleParam());
+    ASSERT_TRUE(bZel::ReadParam());
+    bZel::Villes(0, 0) = QStringLiteral("700");
+    // A full disk: no file may grow past 16 bytes while the write runs.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit tight = old;
+    tight.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    const bool written = bZel::WriteParam();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readParam(), sampleParam());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].icon, MsgIcon::Stop);
+    EXPECT_TRUE(fake.messages[0].text.contains(QStringLiteral("Impossible d'enregistrer")));
+    EXPECT_EQ(fake.endings, std::vector<int>{1});
+    // Nothing half-written is left beside it either.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("zel.prm")});
+}
+#endif
+
+TEST_F(BZel, AWriteIntoAMissingFolderFailsWithItsMessage) {
+    fake.folder = QDir(dir.path()).filePath(QStringLiteral("no/such/folder"));
+    EXPECT_FALSE(bZel::WriteParam());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_TRUE(fake.messages[0].text.contains(QStringLiteral("no/such/folder")));
+    EXPECT_EQ(fake.endings, std::vector<int>{1});
+}
+
+TEST_F(BZel, CueNamesAreBuiltFromTheCountdownIndex) {
+    const char* names[8] = {"fc1", "ff1", "fc2", "ff2", "fc3", "ff3", "fc4", "ff4"};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(bZel::NomSon(i), QString::fromLatin1(names[i]));
+        addSound(bZel::NomSon(i));
+        bZel::JoueSon(QStringLiteral("ignored"), i);
+    }
+    EXPECT_EQ(fake.soundsPlayed.size(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(fake.soundsPlayed[i], QString::fromLatin1(names[i]));
+    EXPECT_EQ(fake.soundPaths[0], QDir(dir.path()).filePath(QStringLiteral("sons/fc1.wav")));
+}
+
+TEST_F(BZel, ACueOpensOnceRestartsAndOverlapsOthers) {
+    addSound(QStringLiteral("FinOr"));
+    addSound(QStringLiteral("FinLibre"));
+    bZel::JoueSon(QStringLiteral("FinOr"), -1);
+    bZel::JoueSon(QStringLiteral("FinLibre"), -1);
+    bZel::JoueSon(QStringLiteral("FinOr"), -1);
+    EXPECT_EQ(fake.soundsOpened, (QStringList{"FinOr", "FinLibre"}));
+    EXPECT_EQ(fake.soundsPlayed, (QStringList{"FinOr", "FinLibre", "FinOr"}));
+}
+
+TEST_F(BZel, TheFileIsLookedUpAtEveryCall) {
+    bZel::JoueSon(QStringLiteral("2emeVague"), -1); // missing: silent, no message
+    EXPECT_TRUE(fake.soundsPlayed.isEmpty());
+    addSound(QStringLiteral("2emeVague")); // added while the program runs
+    bZel::JoueSon(QStringLiteral("2emeVague"), -1);
+    EXPECT_EQ(fake.soundsPlayed, QStringList{"2emeVague"});
+    removeSound(QStringLiteral("2emeVague")); // deleted after a play
+    bZel::JoueSon(QStringLiteral("2emeVague"), -1);
+    EXPECT_EQ(fake.soundsPlayed, QStringList{"2emeVague"});
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(BZel, SetOnTopPassesTheOrderToThePlatform) {
+    QWidget w;
+    w.setObjectName(QStringLiteral("FAttaque"));
+    bZel::SetOnTop(&w, bZel::HWND_TOPMOST);
+    bZel::SetOnTop(&w, bZel::HWND_NOTOPMOST);
+    ASSERT_EQ(fake.onTop.size(), 2u);
+    EXPECT_TRUE(fake.onTop[0].topmost);
+    EXPECT_FALSE(fake.onTop[1].topmost);
+    EXPECT_EQ(fake.onTop[0].window, QStringLiteral("FAttaque"));
+}
+
+TEST_F(BZel, BoxesWithoutATitleBearTheApplicationsTitle) {
+    bZel::MsgBox(QStringLiteral("a"));
+    bZel::MsgBox(QStringLiteral("b"), MsgIcon::Stop, QStringLiteral("Paramètres"));
+    fake.answer(QStringLiteral("typed"));
+    EXPECT_EQ(bZel::InputBox(QStringLiteral("p"), QStringLiteral("t"), QStringLiteral("d")),
+              QStringLiteral("typed"));
+    EXPECT_EQ(bZel::InputBox(QStringLiteral("p"), QStringLiteral("t")), QString()); // Cancel
+    EXPECT_EQ(fake.messages[0].title, QStringLiteral("ZeL"));
+    EXPECT_EQ(fake.messages[0].icon, MsgIcon::None);
+    EXPECT_EQ(fake.messages[1].title, QStringLiteral("Paramètres"));
+    EXPECT_EQ(fake.inputs[0].defaultText, QStringLiteral("d"));
+}
+
+// The cues shipped with the program must be plain PCM that Qt Multimedia
+// decodes; a 32-bit or compressed file fails with "Error decoding source".
+TEST(ShippedCues, DecodeInQtMultimedia) {
+    const char* cues[] = {"fc1",      "fc2",         "fc3",      "fc4",   "ff1",
+                          "ff2",      "ff3",         "ff4",      "FinOr", "FinLibre15",
+                          "FinLibre", "2emeVague15", "2emeVague"};
+    for (const char* cue : cues) {
+        const QString path =
+            QStringLiteral(ZEL_ASSETS "/sons/") + QString::fromLatin1(cue) + QStringLiteral(".wav");
+        ASSERT_TRUE(QFile::exists(path)) << cue;
+        QSoundEffect effect;
+        effect.setSource(QUrl::fromLocalFile(path));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return effect.status() != QSoundEffect::Loading &&
+                       effect.status() != QSoundEffect::Null;
+            },
+            5000))
+            << cue;
+        EXPECT_EQ(effect.status(), QSoundEffect::Ready) << cue;
+    }
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// The number rules: reading a leading number, the number text, the strict
+// locale conversion, the grouped text and the rounding of totals.
+#include "numbers.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace zel;
+
+namespace {
+
+struct ReadCase {
+    const char16_t* text;
+    double value;
+};
+
+TEST(LeadingNumber, ReadsTheNumberAtTheHeadOfTheText) {
+    const ReadCase cases[] = {
+        {u"", 0},       {u"abc", 0},      {u"12", 12},         {u"2,5", 2},
+        {u"2.5", 2.5},  {u"1 500", 1500}, {u"1\t5\n0", 150},   {u"12abc", 12},
+        {u"-3", -3},    {u"+4", 4},       {u"- 5", -5},        {u"1.2.3", 1.2},
+        {u"1E3", 1000}, {u"2e-2", 0.02},  {u"1E", 1},          {u"1E+", 1},
+        {u".5", 0.5},   {u"-.5", -0.5},   {u" 007", 7},        {u"2500 (+300)", 2500},
+        {u"12:30", 12}, {u"1E400", 0},    {u"-", 0},           {u".", 0},
+        {u"\r12", 0},   {u"00.51", 0.51}, {u"143.64", 143.64}, {u"1 . 5", 1.5},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_DOUBLE_EQ(LeadingNumber(text), c.value) << text.toStdString();
+    }
+}
+
+struct TextCase {
+    double value;
+    const char16_t* french;
+    const char16_t* dot;
+};
+
+TEST(NumberText, WritesFifteenDigitsWithTheUsersSeparator) {
+    const TextCase cases[] = {
+        {0, u"0", u"0"},
+        {-0.0, u"0", u"0"},
+        {2300, u"2300", u"2300"},
+        {62.5, u"62,5", u"62.5"},
+        {-5, u"-5", u"-5"},
+        {0.2, u"0,2", u"0.2"},
+        {0.1 + 0.2, u"0,3", u"0.3"},
+        {1.0 / 3, u"0,333333333333333", u"0.333333333333333"},
+        {2.0 / 3, u"0,666666666666667", u"0.666666666666667"},
+        {123456789012345, u"123456789012345", u"123456789012345"},
+        {1e15, u"1E+15", u"1E+15"},
+        {1234567890123456, u"1,23456789012346E+15", u"1.23456789012346E+15"},
+        {-2.5e20, u"-2,5E+20", u"-2.5E+20"},
+        {1e100, u"1E+100", u"1E+100"},
+        {0.0001, u"0,0001", u"0.0001"},
+        {0.00012, u"0,00012", u"0.00012"},
+        {0.00001, u"1E-05", u"1E-05"},
+        {1.5e-7, u"1,5E-07", u"1.5E-07"},
+        {999999999999999.4, u"999999999999999", u"999999999999999"},
+        {999999999999999.6, u"1E+15", u"1E+15"},
+        {16275, u"16275", u"16275"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumberText(c.value, NumberFormat::french()), QString::fromUtf16(c.french))
+            << c.value;
+        EXPECT_EQ(NumberText(c.value, NumberFormat::dot()), QString::fromUtf16(c.dot)) << c.value;
+    }
+}
+
+TEST(NumberText, ReadsBackThroughTheLocaleConversion) {
+    for (double v : {62.5, -0.125, 1.0 / 3, 123456.789, 1e-7, 3e20}) {
+        for (const auto& f : {NumberFormat::french(), NumberFormat::dot()}) {
+            const auto back = LocaleNumber(NumberText(v, f), f);
+            ASSERT_TRUE(back.has_value()) << v;
+            EXPECT_NEAR(*back, v, std::fabs(v) * 1e-14) << v;
+        }
+    }
+}
+
+struct LocaleCase {
+    const char16_t* text;
+    bool ok;
+    double value;
+};
+
+TEST(LocaleNumber, AcceptsOnlyTheUsersFormat) {
+    const LocaleCase french[] = {
+        {u"12,9", true, 12.9},
+        {u"0,5", true, 0.5},
+        {u",5", true, 0.5},
+        {u"-3", true, -3},
+        {u"+4", true, 4},
+        {u"12", true, 12},
+        {u" 7 ", true, 7},
+        {u"1 500", true, 1500},
+        {u"1\u202F500", true, 1500},
+        {u"1\u00A0500", true, 1500},
+        {u"1E3", true, 1000},
+        {u"", false, 0},
+        {u"   ", false, 0},
+        {u"abc", false, 0},
+        {u"12.9", false, 0},
+        {u"12a", false, 0},
+        {u"1,2,3", false, 0},
+        {u",", false, 0},
+        {u"-", false, 0},
+        {u"1E", false, 0},
+        {u"1 500 ", true, 1500},
+        {u"1e999", false, 0},
+    };
+    for (const auto& c : french) {
+        const QString text = QString::fromUtf16(c.text);
+        const auto v = LocaleNumber(text, NumberFormat::french());
+        EXPECT_EQ(v.has_value(), c.ok) << text.toStdString();
+        if (v && c.ok) {
+            EXPECT_DOUBLE_EQ(*v, c.value) << text.toStdString();
+        }
+    }
+    const LocaleCase dot[] = {
+        {u"12.5", true, 12.5}, {u"1,500", true, 1500}, {u"0.5", true, 0.5},
+        {u"12,", false, 0},    {u"1.2.3", false, 0},
+    };
+    for (const auto& c : dot) {
+        const QString text = QString::fromUtf16(c.text);
+        const auto v = LocaleNumber(text, NumberFormat::dot());
+        EXPECT_EQ(v.has_value(), c.ok) << text.toStdString();
+        if (v && c.ok) {
+            EXPECT_DOUBLE_EQ(*v, c.value) << text.toStdString();
+        }
+    }
+}
+
+struct GroupCase {
+    double value;
+    const char16_t* french;
+    const char16_t* dot;
+};
+
+TEST(GroupedText, RoundsPadsAndGroups) {
+    const GroupCase cases[] = {
+        {5, u"05", u"05"},
+        {0, u"00", u"00"},
+        {800, u"800", u"800"},
+        {1000, u"1\u202F000", u"1,000"},
+        {12500, u"12\u202F500", u"12,500"},
+        {192000, u"192\u202F000", u"192,000"},
+        {1234567, u"1\u202F234\u202F567", u"1,234,567"},
+        {2.5, u"03", u"03"},
+        {2.4, u"02", u"02"},
+        {0.5, u"01", u"01"},
+        {-5, u"-05", u"-05"},
+        {-2.5, u"-03", u"-03"},
+        {-1500, u"-1\u202F500", u"-1,500"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GroupedText(c.value, NumberFormat::french()), QString::fromUtf16(c.french))
+            << c.value;
+        EXPECT_EQ(GroupedText(c.value, NumberFormat::dot()), QString::fromUtf16(c.dot)) << c.value;
+    }
+}
+
+TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
+    const std::pair<double, double> cases[] = {
+        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0},   {1.5, 2},
+        {2.4, 2}, {2.6, 3}, {-2.6, -3}, {7, 7},     {80.8, 81},
+    };
+    for (auto [in, out] : cases)
+        EXPECT_EQ(RoundHalfEven(in), out) << in;
+}
+
+TEST(NumberFormat, FromLocaleTakesTheLocalesSeparators) {
+    const NumberFormat fr = NumberFormat::fromLocale(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(fr.decimal, QStringLiteral(","));
+    EXPECT_EQ(GroupedText(12500, fr), QStringLiteral("12") + fr.group + QStringLiteral("500"));
+    const NumberFormat en =
+        NumberFormat::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(en.decimal, QStringLiteral("."));
+    EXPECT_EQ(NumberText(62.5, en), QStringLiteral("62.5"));
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#include "fakeplatform.h"
+
+#include <QWidget>
+
+namespace zel::test {
+
+void FakePlatform::answer(const QString& text, std::function<void()> before) {
+    answers_.emplace_back(text, std::move(before));
+}
+
+void FakePlatform::messageBox(const QString& text, MsgIcon icon, const QString& title) {
+    messages.push_back({text, icon, title});
+    if (whileMessageOpen) {
+        // A message shown by the callback itself must not re-enter it.
+        auto callback = std::move(whileMessageOpen);
+        whileMessageOpen = nullptr;
+        callback(messages.back());
+    }
+}
+
+QString FakePlatform::inputBox(const QString& prompt, const QString& title,
+                               const QString& defaultText) {
+    inputs.push_back({prompt, title, defaultText});
+    if (answers_.empty()) return {}; // no answer scripted: Cancel
+    auto [text, before] = std::move(answers_.front());
+    answers_.pop_front();
+    if (before) before();
+    return text;
+}
+
+void FakePlatform::soundOpen(const QString& path, const QString& alias) {
+    if (soundsOpened.contains(alias)) return; // an open alias stays as it is
+    soundsOpened << alias;
+    soundPaths << path;
+}
+
+void FakePlatform::soundPlayFromStart(const QString& alias) {
+    if (soundsOpened.contains(alias)) soundsPlayed << alias;
+}
+
+void FakePlatform::setOnTop(QWidget* window, bool topmost) {
+    onTop.push_back({window ? window->objectName() : QString(), topmost});
+}
+
+} // namespace zel::test

@@ -1,0 +1,72 @@
+// A platform for tests: records every message, input box, sound, layering
+// change and end of program, and answers input boxes from a script. An
+// answer or a message may run a callback first, which is how a test shows
+// events happening while a modal box is open.
+#pragma once
+
+#include "platform.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace zel::test {
+
+struct Message {
+    QString text;
+    MsgIcon icon;
+    QString title;
+};
+
+struct InputCall {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+struct OnTopCall {
+    QString window; // objectName of the window
+    bool topmost;
+};
+
+class FakePlatform final : public Platform {
+public:
+    std::vector<Message> messages;
+    std::vector<InputCall> inputs;
+    std::vector<OnTopCall> onTop;
+    std::vector<int> endings;
+    QStringList soundsOpened; // aliases actually opened (first open of each)
+    QStringList soundsPlayed; // aliases played, in order
+    QStringList soundPaths;   // paths of the opened aliases
+    QString folder;
+    QRect screen{0, 0, 1280 * 15, 1024 * 15};
+
+    // Runs while the message box is "open", before it is closed.
+    std::function<void(const Message&)> whileMessageOpen;
+
+    // Queues the answer of the next input box; before runs first.
+    void answer(const QString& text, std::function<void()> before = {});
+    // Answers not used yet.
+    std::size_t pendingAnswers() const { return answers_.size(); }
+
+    void messageBox(const QString& text, MsgIcon icon, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title,
+                     const QString& defaultText) override;
+    void soundOpen(const QString& path, const QString& alias) override;
+    void soundPlayFromStart(const QString& alias) override;
+    void setOnTop(QWidget* window, bool topmost) override;
+    void endProgram(int status) override { endings.push_back(status); }
+    QRect screenTwips(const QWidget*) override { return screen; }
+    QString executableFolder() override { return folder; }
+
+private:
+    std::deque<std::pair<QString, std::function<void()>>> answers_;
+};
+
+} // namespace zel::test
