@@ -1,6 +1,7 @@
 #include "bzel.h"
 
 #include "forms.h"
+#include "twips.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,6 +138,20 @@ void JoueSon(const QString& cue, int index) {
 
 void SetOnTop(QWidget* window, int order) {
     zel::platform().setOnTop(window, order == HWND_TOPMOST);
+}
+
+Place PlaceFenetre(QWidget* window, int row) {
+    zel::moveTwips(window, Fenetres(row, 0).number(), Fenetres(row, 1).number());
+    return {zel::leftTwips(window), zel::topTwips(window)};
+}
+
+bool SauvePlace(QWidget* window, int row, Place ouverture) {
+    const int left = zel::leftTwips(window), top = zel::topTwips(window);
+    if (left == ouverture.left && top == ouverture.top) return false;
+    Fenetres(row, 0) = double(left);
+    Fenetres(row, 1) = double(top);
+    WriteParam();
+    return true;
 }
 
 void MsgBox(const QString& text, zel::MsgIcon icon, const QString& title) {

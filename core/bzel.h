@@ -65,6 +65,22 @@ constexpr int HWND_TOPMOST = -1;
 constexpr int HWND_NOTOPMOST = -2;
 void SetOnTop(QWidget* window, int order);
 
+// A window's place as its load step left it, in twips (wider than 16 bits,
+// so a window on a second screen is remembered too).
+struct Place {
+    int left = 0;
+    int top = 0;
+};
+
+// Moves a window to the Left and Top stored in its row of Fenetres and
+// returns the place it then has, to record as LeftOuverture/TopOuverture.
+Place PlaceFenetre(QWidget* window, int row);
+
+// The closing step of a window that saves its place: when it is no longer
+// where its load step left it, stores its Left and Top in its row of
+// Fenetres and writes the file. Returns whether it wrote.
+bool SauvePlace(QWidget* window, int row, Place ouverture);
+
 // Modal boxes through the platform.
 void MsgBox(const QString& text, zel::MsgIcon icon = zel::MsgIcon::None,
             const QString& title = kTitre);

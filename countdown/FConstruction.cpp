@@ -102,11 +102,10 @@ void FConstruction::Form_Load() {
     villesAffichees_ = k;
 
     const int hauteur = k > 0 ? kHautLigne[k - 1] + 300 : kHauteurSansVille;
-    zel::moveTwips(this, Fenetres(0, 0).number(), Fenetres(0, 1).number());
     setFixedSize(zel::twipsToPx(kLargeur), zel::twipsToPx(hauteur));
-
-    LeftOuverture = zel::leftTwips(this);
-    TopOuverture = zel::topTwips(this);
+    const Place place = PlaceFenetre(this, 0);
+    LeftOuverture = place.left;
+    TopOuverture = place.top;
 }
 
 void FConstruction::T_Click(int i) {

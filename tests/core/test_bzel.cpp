@@ -213,3 +213,29 @@ TEST(ShippedCues, DecodeInQtMultimedia) {
 }
 
 } // namespace
+
+namespace {
+
+using zel::test::ZelTest;
+
+class Places : public ZelTest {};
+
+TEST_F(Places, AWindowSavesItsPlaceOnlyWhenItMoved) {
+    writeParam(sampleParam());
+    ASSERT_TRUE(bZel::ReadParam());
+    QWidget w;
+    const bZel::Place opened = bZel::PlaceFenetre(&w, 1);
+    EXPECT_EQ(opened.left, 13380);
+    EXPECT_EQ(opened.top, 300);
+    EXPECT_EQ(w.pos(), QPoint(892, 20));
+
+    EXPECT_FALSE(bZel::SauvePlace(&w, 1, opened));
+    EXPECT_EQ(readParam(), sampleParam());
+
+    w.move(w.pos() + QPoint(1, 0)); // one pixel to the right
+    EXPECT_TRUE(bZel::SauvePlace(&w, 1, opened));
+    EXPECT_EQ(bZel::Fenetres(1, 0).number(), 13395);
+    EXPECT_TRUE(readParam().contains("|13395:300:0:1:1|"));
+}
+
+} // namespace

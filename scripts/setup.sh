@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what ZeL needs on Debian 12 (as root, with apt-get), then
+# configures and builds it in BUILD (default: build). Installs only what is
+# missing; runs apt-get update only when something is.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD:-$here/build}
+
+packages=(
+  # build
+  cmake make g++ pkg-config
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
+  # run: the platform plugins, SVG pictures, sound, a Verdana-like font
+  qt6-qpa-plugins libqt6svg6 libqt6multimedia6 fonts-dejavu-core
+  # tests: GoogleTest, a real X server for the window tests, sound checks
+  googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick
+  pulseaudio pulseaudio-utils sox
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    echo "Run this script as root, or install them with apt-get." >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)"
