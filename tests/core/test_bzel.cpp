@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QSoundEffect>
 #include <QTest>
 #include <QUrl>
@@ -236,6 +237,19 @@ TEST_F(Places, AWindowSavesItsPlaceOnlyWhenItMoved) {
     EXPECT_TRUE(bZel::SauvePlace(&w, 1, opened));
     EXPECT_EQ(bZel::Fenetres(1, 0).number(), 13395);
     EXPECT_TRUE(readParam().contains("|13395:300:0:1:1|"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Pictures, AreCompiledInAndRender) {
+    for (const char* name : {"attaque", "fermer", "icon", "libre", "libre_marche", "main", "or",
+                             "or_marche", "param", "titre", "transport"}) {
+        const QString path = QStringLiteral(":/pictures/%1.svg").arg(QString::fromLatin1(name));
+        const QIcon icon(path);
+        EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull()) << name;
+    }
 }
 
 } // namespace
