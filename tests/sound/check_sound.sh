@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Checks that a cue really sounds: a private PulseAudio with a null sink,
+# a recording of its monitor while the probe plays cues through Qt
+# Multimedia, and the recording's peak level.
+set -u
+probe=$1
+assets=$2
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/run PULSE_RUNTIME_PATH=$work/run HOME=$work
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+pulseaudio --daemonize=no -n --exit-idle-time=-1 --disable-shm \
+  --load="module-native-protocol-unix" --load="module-null-sink sink_name=zelnull" \
+  >"$work/pulse.log" 2>&1 </dev/null &
+pids+=($!)
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start"; cat "$work/pulse.log"; exit 1; }
+pactl set-default-sink zelnull
+
+parecord -d zelnull.monitor --file-format=wav "$work/rec.wav" </dev/null &
+pids+=($!)
+sleep 0.3
+
+mkdir -p "$work/app"
+ln -s "$assets/sons" "$work/app/sons"
+timeout 20 env QT_QPA_PLATFORM=offscreen "$probe" "$work/app" </dev/null || { echo "probe failed"; exit 1; }
+sleep 0.3
+kill "${pids[1]}" 2>/dev/null; wait "${pids[1]}" 2>/dev/null
+
+peak=$(sox "$work/rec.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+seconds=$(sox "$work/rec.wav" -n stat 2>&1 | awk '/Length/ {print $3}')
+echo "recorded ${seconds}s, peak amplitude ${peak}"
+awk -v p="${peak:-0}" 'BEGIN { exit !(p > 0.1) }' || { echo "no sound reached the sink"; exit 1; }
+echo "1 passed, 0 failed"
