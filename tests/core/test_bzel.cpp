@@ -13,7 +13,9 @@
 #include <QWidget>
 
 #include <csignal>
+#if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
+#endif
 
 using namespace zel;
 using namespace zel::test;
