@@ -22,6 +22,7 @@ using zel::placeTwips;
 namespace {
 
 const QColor kBleuClair{213, 228, 247};
+const QColor kBordListe{122, 146, 178};
 
 // The window's client area. Its controls leave a margin of 120 twips on every
 // side of it, so the whole layout shows whatever the frame adds around it.
@@ -179,8 +180,13 @@ QListWidget* FParam::creeListe(const QString& name, int left, int top, int width
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setUniformItemSizes(true);
     list->setItemDelegate(new LigneListe(list));
-    list->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // A plain one-pixel line, in the colour of the window's own edges: the
+    // rows fill the rest exactly.
+    list->setFrameStyle(QFrame::Box | QFrame::Plain);
     list->setLineWidth(1);
+    QPalette p = list->palette();
+    p.setColor(QPalette::WindowText, kBordListe);
+    list->setPalette(p);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setTextElideMode(Qt::ElideNone);
     list->installEventFilter(this);
@@ -216,7 +222,9 @@ void FParam::creeControles() {
         else
             for (int r = 0; r < 4; ++r)
                 LV[k]->addItem(QStringLiteral("0"));
+        // A mouse press makes the row current before it selects it.
         connect(LV[k], &QListWidget::currentRowChanged, this, [this, k] { LV_Click(k); });
+        connect(LV[k], &QListWidget::itemSelectionChanged, this, [this, k] { LV_Click(k); });
         connect(LV[k], &QListWidget::itemDoubleClicked, this, [this, k] { LV_DblClick(k); });
     }
     for (int k = 0; k < 4; ++k) {
@@ -229,6 +237,7 @@ void FParam::creeControles() {
             for (int u = 0; u < 12; ++u)
                 LU[k]->addItem(QStringLiteral("0"));
         connect(LU[k], &QListWidget::currentRowChanged, this, [this, k] { LU_Click(k); });
+        connect(LU[k], &QListWidget::itemSelectionChanged, this, [this, k] { LU_Click(k); });
         connect(LU[k], &QListWidget::itemDoubleClicked, this, [this, k] { LU_DblClick(k); });
     }
 
@@ -324,14 +333,15 @@ void FParam::LoadParam() {
 
 void FParam::synchronise(QListWidget* source, QListWidget* const* lists, int count) {
     const int row = source->currentRow();
-    if (row < 0) return;
+    // The cursor a list shows when the keyboard enters it is no selected row.
+    const QListWidgetItem* current = source->currentItem();
+    if (row < 0 || !current || !current->isSelected()) return;
     for (int k = 0; k < count; ++k) {
         // A list already on the row is left alone, so the rows selected here
         // do not start the synchronisation over again.
-        if (lists[k]->currentRow() != row) lists[k]->setCurrentRow(row);
-        // A list entered with the keyboard gets a current row without a
-        // highlighted one; show it selected like the others.
-        if (QListWidgetItem* item = lists[k]->item(row); item && !item->isSelected())
+        if (lists[k]->currentRow() != row)
+            lists[k]->setCurrentRow(row);
+        else if (QListWidgetItem* item = lists[k]->item(row); item && !item->isSelected())
             item->setSelected(true);
     }
 }
@@ -494,21 +504,25 @@ void FParam::ChFenetre_Click(int i) {
 }
 
 bool FParam::eventFilter(QObject* watched, QEvent* event) {
-    // Enter edits the selected cell, as a double click does.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            for (int k = 0; k < 3; ++k)
-                if (watched == LV[k] && LV[k]->currentRow() >= 0) {
-                    LV_DblClick(k);
-                    return true;
-                }
-            for (int k = 0; k < 4; ++k)
-                if (watched == LU[k] && LU[k]->currentRow() >= 0) {
-                    LU_DblClick(k);
-                    return true;
-                }
+    // Enter edits the row under the list's cursor, as a double click does.
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return QWidget::eventFilter(watched, event);
+    auto edit = [](QListWidget* list) {
+        QListWidgetItem* item = list->currentItem();
+        if (!item) return false;
+        item->setSelected(true); // the grid comes onto that row first
+        return true;
+    };
+    for (int k = 0; k < 3; ++k)
+        if (watched == LV[k] && edit(LV[k])) {
+            LV_DblClick(k);
+            return true;
         }
-    }
+    for (int k = 0; k < 4; ++k)
+        if (watched == LU[k] && edit(LU[k])) {
+            LU_DblClick(k);
+            return true;
+        }
     return QWidget::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 // time from the time for 100 cells, and the default-army flag.
 #include "paramtest.h"
 
+#include <QFocusEvent>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -50,6 +51,28 @@ TEST_F(UnitGrid, ClickingARowOfAnyListSelectsItInAllFour) {
     // The city grid keeps its own row.
     for (QListWidget* list : w->LV)
         EXPECT_EQ(list->currentRow(), -1);
+}
+
+TEST_F(UnitGrid, TheKeyboardEntersAListWithoutSelectingARow) {
+    auto* w = open();
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w->LU[0], &tab);
+    for (QListWidget* list : w->LU)
+        EXPECT_TRUE(list->selectedItems().isEmpty()) << list->objectName().toStdString();
+    EXPECT_EQ(w->LU[1]->currentRow(), -1);
+    QTest::keyClick(w->LU[0], Qt::Key_Down);
+    for (QListWidget* list : w->LU) {
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_TRUE(list->item(1)->isSelected());
+    }
+    // Enter on the cursor's row of a list entered by the keyboard edits that row.
+    w->LoadParam();
+    QCoreApplication::sendEvent(w->LU[1], &tab);
+    ASSERT_EQ(w->LU[1]->currentRow(), 0);
+    fake.answer(QStringLiteral("250"));
+    QTest::keyClick(w->LU[1], Qt::Key_Return);
+    EXPECT_EQ(cell(w->LU[1], 0), QStringLiteral("250"));
+    EXPECT_EQ(w->LU[3]->currentRow(), 0);
 }
 
 TEST_F(UnitGrid, TheUnitNamesCannotBeEdited) {

@@ -72,7 +72,7 @@ TEST_F(ParamWindow, HasItsFrameAndEveryControlInsideIt) {
     EXPECT_EQ(w->objectName(), QStringLiteral("FParam"));
     EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("ZeL - Paramètres"));
-    EXPECT_FALSE(w->windowIcon().isNull());
+    EXPECT_FALSE(w->windowIcon().pixmap(16, 16).isNull()); // compiled in, and drawn
     const Qt::WindowFlags flags = w->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
