@@ -180,8 +180,7 @@ QListWidget* FParam::creeListe(const QString& name, int left, int top, int width
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setUniformItemSizes(true);
     list->setItemDelegate(new LigneListe(list));
-    // A plain one-pixel line, in the colour of the window's own edges: the
-    // rows fill the rest exactly.
+    // A plain one-pixel blue-grey line: the rows fill the rest exactly.
     list->setFrameStyle(QFrame::Box | QFrame::Plain);
     list->setLineWidth(1);
     QPalette p = list->palette();
