@@ -1,0 +1,527 @@
+#include "FParam.h"
+
+#include "bzel.h"
+#include "forms.h"
+#include "look.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMoveEvent>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+
+#include <cmath>
+
+using namespace bZel;
+using zel::placeTwips;
+
+namespace {
+
+const QColor kBleuClair{213, 228, 247};
+const QColor kBordListe{122, 146, 178};
+
+// The window's client area. Its controls leave a margin of 120 twips on every
+// side of it, so the whole layout shows whatever the frame adds around it.
+constexpr int kLargeur = 3975;
+constexpr int kHauteur = 6195;
+
+// Four city rows fill their 810-twip lists and twelve unit rows their
+// 2370-twip lists exactly: 195 twips a row inside a one-pixel frame.
+constexpr int kHauteurLigne = 195;
+
+// The window is centred across the screen and this far above its middle.
+constexpr int kAuDessusDuMilieu = 400;
+
+const QString kTitreParametres = QStringLiteral("Paramètres");
+const QString kListeFixe = QStringLiteral("Vous ne pouvez pas modifier cette liste.");
+const QString kPasNumerique = QStringLiteral(" n'est une valeur numérique valide.");
+
+struct Etiquette {
+    QString caption;
+    int left, top, width, height;
+    Qt::Alignment alignment;
+};
+
+// zL(0) ... zL(5): left, top, width, height in twips.
+const Etiquette kEtiquettes[6] = {
+    {QStringLiteral("Coordonnées des villes"), 60, 60, 2535, 195, Qt::AlignLeft},
+    {QStringLiteral("Vitesse des unités"), 120, 1260, 3735, 195, Qt::AlignHCenter},
+    {QStringLiteral("Fenêtre de construction/formation"), 120, 4080, 3735, 195, Qt::AlignHCenter},
+    {QStringLiteral("Fenêtre d'attaque"), 120, 4800, 3735, 195, Qt::AlignHCenter},
+    {QStringLiteral("Fenêtre de transport"), 120, 5520, 3735, 195, Qt::AlignHCenter},
+    {QStringLiteral("Wagon"), 2220, 5850, 675, 195, Qt::AlignHCenter},
+};
+
+struct Liste {
+    int left, top, width, height;
+    QString toolTip;
+};
+
+// LV(0) ... LV(2): names, X, Y.
+const Liste kListesVilles[3] = {
+    {120, 300, 795, 810, {}},
+    {960, 300, 435, 810, {}},
+    {1440, 300, 435, 810, {}},
+};
+
+// LU(0) ... LU(3): names, initial time, constant time, default army.
+const Liste kListesUnites[4] = {
+    {120, 1500, 2235, 2370, QStringLiteral("Nom de l'unité")},
+    {2400, 1500, 375, 2370, QStringLiteral("Temps initial (pour parcourir une case)")},
+    {2820, 1500, 615, 2370, QStringLiteral("Temps constant")},
+    {3480, 1500, 375, 2370, QStringLiteral("Unité présente par défaut dans l'armée")},
+};
+
+const QStringList kNomsVilles = {QStringLiteral("Ville I"), QStringLiteral("Ville II"),
+                                 QStringLiteral("Ville III"), QStringLiteral("Ville IV")};
+
+struct Option {
+    QString caption;
+    QString toolTip;
+    int left, top, width, height;
+    int row, col; // its cell of Fenetres
+};
+
+const QString kToujours = QStringLiteral("Toujours visible");
+const QString kToujoursBulle = QStringLiteral("La fenêtre est toujours visible");
+
+// ChFenetre(0) ... ChFenetre(6).
+const Option kOptions[7] = {
+    {kToujours, kToujoursBulle, 120, 4380, 1695, 255, 0, 2},
+    {QStringLiteral("Message"),
+     QStringLiteral("Une boîte de message est affichée à la fin d'un décompte"), 1980, 4380, 1035,
+     255, 0, 3},
+    {QStringLiteral("Son"), QStringLiteral("Un son est joué à la fin d'un décompte"), 3180, 4380,
+     675, 255, 0, 4},
+    {kToujours, kToujoursBulle, 120, 5100, 1695, 255, 1, 2},
+    {QStringLiteral("Message"),
+     QStringLiteral("Une boîte de message est affichée à la fin du décompte"), 1980, 5100, 1035,
+     255, 1, 3},
+    {QStringLiteral("Son"), QStringLiteral("Un son est joué à la fin du décompte"), 3180, 5100, 675,
+     255, 1, 4},
+    {kToujours, kToujoursBulle, 120, 5820, 1695, 255, 2, 2},
+};
+
+// Whether the window concerned acts on the option as the cell stands. The
+// readers test the always-on-top cells for "not 0" and the message and sound
+// cells for "equals 1"; a hand-edited value shows what the window will do.
+bool optionActive(const zel::Cell& cell, int col) {
+    return col == 2 ? cell.number() != 0 : cell.number() == 1;
+}
+
+// One row per 195 twips, as the lists' heights are laid out for.
+class LigneListe : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(zel::twipsToPx(kHauteurLigne));
+        return size;
+    }
+};
+
+// The window of that name when it is open.
+QWidget* ouverte(const QString& name) {
+    QWidget* w = zel::forms::find(name);
+    return w && w->isVisible() ? w : nullptr;
+}
+
+QString texte(const QListWidget* list, int row) {
+    const QListWidgetItem* item = list->item(row);
+    return item ? item->text() : QString();
+}
+
+void remplace(QListWidget* list, int row, const QString& text) {
+    if (QListWidgetItem* item = list->item(row)) item->setText(text);
+}
+
+} // namespace
+
+bool EstNombreSaisi(const QString& answer) {
+    return zel::NumberText(zel::LeadingNumber(answer)) == answer;
+}
+
+QString TexteTempsConstant(double secondesParCase) {
+    // Hundredths, half up away from zero. The product is first cleaned to a
+    // millionth so that a decimal half such as 1.005 is not lost to binary.
+    const double produit = std::round(std::fabs(secondesParCase) * 100 * 1e6) / 1e6;
+    const double centiemes = std::floor(produit + 0.5);
+    const double secondes = std::floor(centiemes / 100);
+    const int reste = int(centiemes - secondes * 100);
+    QString out = QString::number(secondes, 'f', 0);
+    if (out.size() < 2) out.prepend(QString(2 - out.size(), u'0'));
+    out += u'.' + QStringLiteral("%1").arg(reste, 2, 10, QLatin1Char('0'));
+    // A value that rounds to zero is written without sign.
+    if (secondesParCase < 0 && centiemes > 0) out.prepend(u'-');
+    return out;
+}
+
+FParam::FParam(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint) {
+    setObjectName(QStringLiteral("FParam"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("ZeL - Paramètres"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/param.svg")));
+    creeControles();
+    Form_Load();
+}
+
+QListWidget* FParam::creeListe(const QString& name, int left, int top, int width, int height,
+                               const QString& toolTip) {
+    auto* list = new QListWidget(this);
+    list->setObjectName(name);
+    list->setToolTip(toolTip);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setUniformItemSizes(true);
+    list->setItemDelegate(new LigneListe(list));
+    // A plain one-pixel blue-grey line: the rows fill the rest exactly.
+    list->setFrameStyle(QFrame::Box | QFrame::Plain);
+    list->setLineWidth(1);
+    QPalette p = list->palette();
+    p.setColor(QPalette::WindowText, kBordListe);
+    list->setPalette(p);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideNone);
+    list->installEventFilter(this);
+    placeTwips(list, left, top, width, height);
+    return list;
+}
+
+void FParam::creeControles() {
+    setFont(zel::verdana(8.25));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kBleuClair);
+    p.setColor(QPalette::WindowText, zel::colours::darkBlue);
+    setPalette(p);
+    setAutoFillBackground(true);
+    setFixedSize(zel::twipsToPx(kLargeur), zel::twipsToPx(kHauteur));
+
+    for (int k = 0; k < 6; ++k) {
+        const Etiquette& e = kEtiquettes[k];
+        auto* label = new QLabel(e.caption, this);
+        label->setObjectName(QStringLiteral("zL(%1)").arg(k));
+        label->setAlignment(e.alignment | Qt::AlignVCenter);
+        zel::setTextColor(label, zel::colours::darkBlue);
+        placeTwips(label, e.left, e.top, e.width, e.height);
+        zL[k] = label;
+    }
+
+    for (int k = 0; k < 3; ++k) {
+        const Liste& l = kListesVilles[k];
+        LV[k] =
+            creeListe(QStringLiteral("LV(%1)").arg(k), l.left, l.top, l.width, l.height, l.toolTip);
+        if (k == 0)
+            LV[k]->addItems(kNomsVilles);
+        else
+            for (int r = 0; r < 4; ++r)
+                LV[k]->addItem(QStringLiteral("0"));
+        // A mouse press makes the row current before it selects it.
+        connect(LV[k], &QListWidget::currentRowChanged, this, [this, k] { LV_Click(k); });
+        connect(LV[k], &QListWidget::itemSelectionChanged, this, [this, k] { LV_Click(k); });
+        connect(LV[k], &QListWidget::itemDoubleClicked, this, [this, k] { LV_DblClick(k); });
+    }
+    for (int k = 0; k < 4; ++k) {
+        const Liste& l = kListesUnites[k];
+        LU[k] =
+            creeListe(QStringLiteral("LU(%1)").arg(k), l.left, l.top, l.width, l.height, l.toolTip);
+        if (k == 0)
+            LU[k]->addItems(NomsUnites());
+        else
+            for (int u = 0; u < 12; ++u)
+                LU[k]->addItem(QStringLiteral("0"));
+        connect(LU[k], &QListWidget::currentRowChanged, this, [this, k] { LU_Click(k); });
+        connect(LU[k], &QListWidget::itemSelectionChanged, this, [this, k] { LU_Click(k); });
+        connect(LU[k], &QListWidget::itemDoubleClicked, this, [this, k] { LU_DblClick(k); });
+    }
+
+    BRec = new QPushButton(QStringLiteral("Enregistrer"), this);
+    BRec->setObjectName(QStringLiteral("BRec"));
+    BRec->setToolTip(QStringLiteral("Enregistrer les paramètres"));
+    placeTwips(BRec, 2640, 120, 1215, 375);
+    connect(BRec, &QPushButton::clicked, this, &FParam::BRec_Click);
+
+    BReload = new QPushButton(QStringLiteral("Recharger"), this);
+    BReload->setObjectName(QStringLiteral("BReload"));
+    BReload->setToolTip(QStringLiteral("Recharger les paramètres précédemment enregistrés"));
+    placeTwips(BReload, 2640, 600, 1215, 375);
+    connect(BReload, &QPushButton::clicked, this, &FParam::BReload_Click);
+
+    for (int i = 0; i < 7; ++i) {
+        const Option& o = kOptions[i];
+        auto* box = new QCheckBox(o.caption, this);
+        box->setObjectName(QStringLiteral("ChFenetre(%1)").arg(i));
+        box->setToolTip(o.toolTip);
+        placeTwips(box, o.left, o.top, o.width, o.height);
+        // State set in code arrives here too; ChargementEnCours sorts it out.
+        connect(box, &QCheckBox::toggled, this, [this, i] { ChFenetre_Click(i); });
+        ChFenetre[i] = box;
+    }
+
+    TW = new QLineEdit(this);
+    TW->setObjectName(QStringLiteral("TW"));
+    TW->setAlignment(Qt::AlignCenter);
+    zel::setTextColor(TW, zel::colours::darkBlue);
+    placeTwips(TW, 2940, 5820, 915, 255);
+
+    QWidget* const ordre[] = {
+        LU[0],        LV[0],        LV[1],   LU[1],        LV[2],        LU[2],        LU[3],
+        ChFenetre[0], BRec,         BReload, ChFenetre[1], ChFenetre[2], ChFenetre[5], ChFenetre[4],
+        ChFenetre[3], ChFenetre[6], TW};
+    for (std::size_t n = 1; n < std::size(ordre); ++n)
+        setTabOrder(ordre[n - 1], ordre[n]);
+    LU[0]->setFocus();
+}
+
+void FParam::Form_Load() {
+    LoadParam();
+    // The platform window is made now so that its frame is known where the
+    // platform knows it before showing (Windows); X11 window managers tell it
+    // only once the window is mapped, and moveEvent centres it again then.
+    (void)winId();
+    centre();
+    cadreConnu_ = frameGeometry().size() != size();
+}
+
+void FParam::centre() {
+    // Centred on the main window's screen (its origin counts on a second
+    // screen), by the outer size as far as the platform knows it.
+    const QRect ecran =
+        zel::platform().screenTwips(zel::forms::find(QStringLiteral("FConstruction")));
+    const QSize cadre = frameGeometry().size();
+    const double largeur = zel::pxToTwips(cadre.width());
+    const double hauteur = zel::pxToTwips(cadre.height());
+    zel::moveTwips(this, ecran.x() + (ecran.width() - largeur) / 2,
+                   ecran.y() + (ecran.height() - hauteur) / 2 - kAuDessusDuMilieu);
+}
+
+void FParam::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (cadreConnu_ || !isVisible() || frameGeometry().size() == size()) return;
+    cadreConnu_ = true;
+    centre();
+}
+
+void FParam::LoadParam() {
+    ChargementEnCours = true;
+    for (int k = 1; k <= 2; ++k) {
+        LV[k]->clear();
+        for (int r = 0; r < 4; ++r)
+            LV[k]->addItem(Villes(r, k - 1).text());
+    }
+    for (int k = 1; k <= 3; ++k) {
+        LU[k]->clear();
+        for (int u = 0; u < 12; ++u)
+            LU[k]->addItem(Unites(u, k - 1).text());
+    }
+    for (int i = 0; i < 7; ++i)
+        ChFenetre[i]->setChecked(
+            optionActive(Fenetres(kOptions[i].row, kOptions[i].col), kOptions[i].col));
+    TW->setText(Fenetres(2, 3).text());
+    // The name lists lose their row too, so that all the columns of a grid
+    // show the same (no) row after a fill.
+    LV[0]->setCurrentRow(-1);
+    LU[0]->setCurrentRow(-1);
+    ChargementEnCours = false;
+}
+
+void FParam::synchronise(QListWidget* source, QListWidget* const* lists, int count) {
+    const int row = source->currentRow();
+    // The cursor a list shows when the keyboard enters it is no selected row.
+    const QListWidgetItem* current = source->currentItem();
+    if (row < 0 || !current || !current->isSelected()) return;
+    for (int k = 0; k < count; ++k) {
+        // A list already on the row is left alone, so the rows selected here
+        // do not start the synchronisation over again.
+        if (lists[k]->currentRow() != row)
+            lists[k]->setCurrentRow(row);
+        else if (QListWidgetItem* item = lists[k]->item(row); item && !item->isSelected())
+            item->setSelected(true);
+    }
+}
+
+void FParam::LV_Click(int k) {
+    synchronise(LV[k], LV.data(), 3);
+}
+
+void FParam::LU_Click(int k) {
+    synchronise(LU[k], LU.data(), 4);
+}
+
+void FParam::LV_DblClick(int k) {
+    if (k == 0) {
+        MsgBox(kListeFixe, zel::MsgIcon::None, kTitreParametres);
+        return;
+    }
+    const int r = LV[k]->currentRow();
+    if (r < 0) return;
+    const QString prompt = MargeSaisie + QStringLiteral("Saisissez la coordonnée ") +
+                           (k == 1 ? u'X' : u'Y') + QStringLiteral(" de la ") + texte(LV[0], r) +
+                           QStringLiteral("\r\nSaisissez un tiret pour ne plus afficher cette "
+                                          "ville dans l'application");
+    const QString answer = InputBox(prompt, QStringLiteral("Coordonnées"), texte(LV[k], r));
+    if (answer.isEmpty()) return;
+    if (answer != u"-") {
+        if (!EstNombreSaisi(answer)) {
+            MsgBox(answer + kPasNumerique);
+            return;
+        }
+        const double v = zel::LeadingNumber(answer);
+        if (v < 0 || v > 749) {
+            MsgBox(answer + QStringLiteral(" n'est pas compris dans la plage [0,749]."));
+            return;
+        }
+    }
+    remplace(LV[k], r, answer);
+}
+
+QString FParam::unite(int r) const {
+    return QStringLiteral("l'unité ") + texte(LU[0], r);
+}
+
+void FParam::LU_DblClick(int k) {
+    if (k == 0) {
+        MsgBox(kListeFixe, zel::MsgIcon::None, kTitreParametres);
+        return;
+    }
+    const int r = LU[k]->currentRow();
+    if (r < 0) return;
+    if (k == 1)
+        EditeTempsInitial(r);
+    else if (k == 2)
+        EditeTempsConstant(r);
+    else
+        BasculeArmee(r);
+}
+
+void FParam::EditeTempsInitial(int r) {
+    const QString P = unite(r);
+    const QString answer =
+        InputBox(MargeSaisie + QStringLiteral("Saisissez le temps en secondes mis par ") + P +
+                     QStringLiteral("\r\npour parcourir une case"),
+                 QStringLiteral("Temps initial de ") + P, texte(LU[1], r));
+    if (answer.isEmpty()) return;
+    // No range: 0 means "not entered", and a negative time is the player's call.
+    if (!EstNombreSaisi(answer)) {
+        MsgBox(answer + kPasNumerique);
+        return;
+    }
+    remplace(LU[1], r, answer);
+    if (answer == u"0") remplace(LU[3], r, QStringLiteral(" "));
+}
+
+void FParam::EditeTempsConstant(int r) {
+    const QString P = unite(r);
+    const double initial = zel::LeadingNumber(texte(LU[1], r));
+    if (!(initial > 0)) {
+        MsgBox(QStringLiteral("Le temps initial de ") + P +
+                   QStringLiteral(" doit d'abord être spécifiée."),
+               zel::MsgIcon::None, kTitreParametres);
+        return;
+    }
+    const QString answer = InputBox(
+        MargeSaisie + QStringLiteral("Saisissez le temps sous la forme hh:mm:ss mis par ") + P +
+            QStringLiteral("\r\npour parcourir 100 cases"),
+        QStringLiteral("Temps constant de ") + P, texte(LU[2], r));
+    if (answer.isEmpty()) return;
+    if (answer == u"0") {
+        remplace(LU[2], r, QStringLiteral("0"));
+        remplace(LU[3], r, QStringLiteral(" "));
+        return;
+    }
+    // Blanks around a pasted time are forgiven; nothing else is.
+    const auto cent = zel::LitTemps(answer.trimmed());
+    if (!cent) {
+        MsgBox(answer +
+               QStringLiteral(" n'est pas valide. Saisissez le temps sous la forme hh:mm:ss."));
+        return;
+    }
+    // 100 cells take initial + 99 x constant.
+    remplace(LU[2], r, TexteTempsConstant((*cent - initial) / 99));
+}
+
+void FParam::BasculeArmee(int r) {
+    if (!(zel::LeadingNumber(texte(LU[1], r)) > 0) || !(zel::LeadingNumber(texte(LU[2], r)) > 0)) {
+        MsgBox(QStringLiteral("Le temps initial et le temps constant de ") + unite(r) +
+                   QStringLiteral(" doivent d'abord être spécifiés."),
+               zel::MsgIcon::None, kTitreParametres);
+        return;
+    }
+    remplace(LU[3], r, texte(LU[3], r) == u"oui" ? QStringLiteral(" ") : QStringLiteral("oui"));
+}
+
+void FParam::BRec_Click() {
+    // The grids reach the tables before the capacity is checked: a refused
+    // capacity keeps the window open with the timings already in use.
+    for (int r = 0; r < 4; ++r) {
+        Villes(r, 0) = texte(LV[1], r);
+        Villes(r, 1) = texte(LV[2], r);
+    }
+    for (int u = 0; u < 12; ++u)
+        for (int c = 0; c < 3; ++c)
+            Unites(u, c) = texte(LU[c + 1], u);
+
+    const auto capacite = zel::LocaleNumber(TW->text());
+    QString refus;
+    if (!capacite)
+        refus = QStringLiteral("La capacité du wagon doit être un nombre.");
+    else if (std::floor(*capacite) == 0)
+        refus = QStringLiteral("La capacité du wagon ne peut pas être égale à 0.");
+    if (!refus.isEmpty()) {
+        MsgBox(refus, zel::MsgIcon::Stop);
+        TW->setFocus();
+        TW->selectAll();
+        return;
+    }
+    Fenetres(2, 3) = std::floor(*capacite);
+    if (!WriteParam()) return; // the program is ending
+    close();
+}
+
+void FParam::BReload_Click() {
+    if (!ReadParam()) return; // the program is ending
+    LoadParam();
+}
+
+void FParam::ChFenetre_Click(int i) {
+    if (ChargementEnCours) return;
+    QWidget* transport = ouverte(QStringLiteral("FTransport"));
+    QWidget* attaque = ouverte(QStringLiteral("FAttaque"));
+    const bool coche = ChFenetre[i]->isChecked();
+    const int ordre = coche ? HWND_TOPMOST : HWND_NOTOPMOST;
+    Fenetres(kOptions[i].row, kOptions[i].col) = coche ? 1.0 : 0.0;
+    if (kOptions[i].col != 2) return;
+    QWidget* concernee = i == 0   ? ouverte(QStringLiteral("FConstruction"))
+                         : i == 3 ? attaque
+                                  : transport;
+    if (concernee) SetOnTop(concernee, ordre);
+}
+
+bool FParam::eventFilter(QObject* watched, QEvent* event) {
+    // Enter edits the row under the list's cursor, as a double click does.
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return QWidget::eventFilter(watched, event);
+    auto edit = [](QListWidget* list) {
+        QListWidgetItem* item = list->currentItem();
+        if (!item) return false;
+        item->setSelected(true); // the grid comes onto that row first
+        return true;
+    };
+    for (int k = 0; k < 3; ++k)
+        if (watched == LV[k] && edit(LV[k])) {
+            LV_DblClick(k);
+            return true;
+        }
+    for (int k = 0; k < 4; ++k)
+        if (watched == LU[k] && edit(LU[k])) {
+            LU_DblClick(k);
+            return true;
+        }
+    return QWidget::eventFilter(watched, event);
+}

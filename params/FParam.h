@@ -1,0 +1,75 @@
+// The parameters window: the cities' coordinates, the units' travel timings,
+// each window's options and the wagon capacity. The two grids are editing
+// copies written back to the settings tables on save; the option boxes act on
+// Fenetres, and on the windows' layering, at once.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The number check of the grids: the typed text is exactly the number text of
+// its leading number (in the user's format), so only plainly written numbers
+// pass.
+bool EstNombreSaisi(const QString& answer);
+
+// The constant time of a unit as stored: rounded half up (away from zero) to
+// the hundredth, at least two digits before "." and two after, "." whatever
+// the locale, so the leading-number rule reads it back to the hundredth
+// (5.996 gives 06.00, -5.25 gives -05.25).
+QString TexteTempsConstant(double secondesParCase);
+
+class FParam : public QWidget {
+    Q_OBJECT
+public:
+    explicit FParam(QWidget* parent = nullptr);
+
+    // Controls, named as in the window's layout.
+    std::array<QLabel*, 6> zL{};
+    std::array<QListWidget*, 3> LV{}; // city names, X, Y
+    std::array<QListWidget*, 4> LU{}; // unit names, initial time, constant time, default army
+    std::array<QCheckBox*, 7> ChFenetre{};
+    QPushButton* BRec = nullptr;
+    QPushButton* BReload = nullptr;
+    QLineEdit* TW = nullptr;
+
+    // Set only while LoadParam fills the controls: the option boxes set in
+    // code must neither write Fenetres back nor change any window's layering.
+    bool ChargementEnCours = false;
+
+    // Fills every control from the settings tables; changes no table.
+    void LoadParam();
+
+    void Form_Load();
+    void LV_Click(int k);
+    void LV_DblClick(int k);
+    void LU_Click(int k);
+    void LU_DblClick(int k);
+    void BRec_Click();
+    void BReload_Click();
+    void ChFenetre_Click(int i);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void creeControles();
+    void centre();
+    QListWidget* creeListe(const QString& name, int left, int top, int width, int height,
+                           const QString& toolTip);
+    void synchronise(QListWidget* source, QListWidget* const* lists, int count);
+    void EditeTempsInitial(int r);
+    void EditeTempsConstant(int r);
+    void BasculeArmee(int r);
+    QString unite(int r) const;
+
+    bool cadreConnu_ = false; // whether the outer frame was known when centred
+};

@@ -1,0 +1,75 @@
+// The parameters window's fixture: the sample parameter file read into the
+// tables, stand-ins for the main, attack and transport windows, and the
+// mouse and keyboard gestures the grids answer to.
+#pragma once
+
+#include "FParam.h"
+#include "bzel.h"
+#include "forms.h"
+#include "zeltest.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QListWidget>
+#include <QTest>
+#include <QWidget>
+
+namespace zel::test {
+
+// Whether two settings grids hold the same cells.
+template <int Rows, int Cols> bool sameCells(const Grid<Rows, Cols>& a, const Grid<Rows, Cols>& b) {
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Cols; ++c)
+            if (!(a(r, c) == b(r, c))) return false;
+    return true;
+}
+
+class ParamTest : public ZelTest {
+protected:
+    void SetUp() override {
+        ZelTest::SetUp();
+        writeParam(sampleParam());
+        ASSERT_TRUE(bZel::ReadParam());
+        for (const char* name : {"FConstruction", "FAttaque", "FTransport"}) {
+            const QString n = QString::fromLatin1(name);
+            forms::define(n, [n] {
+                auto* w = new QWidget;
+                w->setObjectName(n);
+                w->setAttribute(Qt::WA_DeleteOnClose);
+                w->resize(200, 100);
+                return w;
+            });
+        }
+        forms::define(QStringLiteral("FParam"), [] { return new FParam; });
+    }
+
+    // Opens the window as the main window's launcher does.
+    static FParam* open() { return qobject_cast<FParam*>(forms::show(QStringLiteral("FParam"))); }
+
+    // Closes a window by its close box and lets its deletion happen.
+    static void closeWindow(QWidget* w) {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static QPoint centreOf(QListWidget* list, int row) {
+        return list->visualItemRect(list->item(row)).center();
+    }
+    static void clickRow(QListWidget* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centreOf(list, row));
+    }
+    // A double click, preceded by its click, as the player gives it.
+    static void dblClickRow(QListWidget* list, int row) {
+        clickRow(list, row);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centreOf(list, row));
+    }
+    static QString cell(QListWidget* list, int row) { return list->item(row)->text(); }
+    static QStringList rows(QListWidget* list) {
+        QStringList out;
+        for (int r = 0; r < list->count(); ++r)
+            out << list->item(r)->text();
+        return out;
+    }
+};
+
+} // namespace zel::test
