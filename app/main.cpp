@@ -1,4 +1,5 @@
 #include "FConstruction.h"
+#include "FTransport.h"
 #include "bzel.h"
 #include "forms.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     zel::NumberFormat::setUser(zel::NumberFormat::fromLocale(QLocale::system()));
 
     zel::forms::define(QStringLiteral("FConstruction"), [] { return new FConstruction; });
+    zel::forms::define(QStringLiteral("FTransport"), [] { return new FTransport; });
 
     if (const int status = bZel::Main()) return status;
     return app.exec();
