@@ -142,6 +142,9 @@ void FTransport::creeControles() {
         auto* box = new QCheckBox(kRessources[i], this);
         box->setObjectName(QStringLiteral("ChR(%1)").arg(i));
         box->setToolTip(kRessources[i]);
+        // A button fills with its button colour; these take the system's
+        // window background instead.
+        box->setBackgroundRole(QPalette::Window);
         zel::setBackground(box, QApplication::palette().color(QPalette::Base));
         zel::setTextColor(box, zel::colours::blue);
         placeTwips(box, 780, 1020 + 300 * i, 3135, 315);

@@ -112,6 +112,10 @@ TEST_F(Window, ColoursAndAlignments) {
         EXPECT_EQ(textColor(c), colours::blue) << c->objectName().toStdString();
     for (QLabel* l : {w->zL[0], w->zL[1], w->zL[2], w->zL[3], w->LWagons})
         EXPECT_EQ(background(l), colours::white) << l->objectName().toStdString();
+    for (QCheckBox* b : w->ChR)
+        EXPECT_EQ(b->palette().color(b->backgroundRole()),
+                  QApplication::palette().color(QPalette::Base))
+            << b->objectName().toStdString();
     for (TextBox* t : {w->TQ, w->TU, w->TN}) {
         EXPECT_EQ(textColor(t), colours::darkBlue) << t->objectName().toStdString();
         EXPECT_EQ(t->alignment(), Qt::AlignCenter) << t->objectName().toStdString();
