@@ -65,6 +65,10 @@ double coutChoisi(const QComboBox* colonne) {
 // whatever its form, separates two lines.
 QStringList lignesCollees(QString texte) {
     texte.remove(u',');
+    // A page in French may group digits with no-break spaces; they read as
+    // the blanks they look like.
+    texte.replace(QChar(0x00A0), u' ');
+    texte.replace(QChar(0x202F), u' ');
     texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texte.replace(u'\r', u'\n');
     texte.replace(QChar::LineSeparator, u'\n');

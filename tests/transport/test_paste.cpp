@@ -168,6 +168,8 @@ TEST_F(Paste, AmountsAreReadByTheLeadingNumberRule) {
         {NumberFormat::french(), "1.500", "0", "02 Nourriture", "1,5", "1"},
         {NumberFormat::french(), "2500 (+300)", "0", "2" NB "500 Nourriture", "2500", "3"},
         {NumberFormat::french(), "12 500", "500 en stock", "12" NB "000 Nourriture", "12000", "12"},
+        {NumberFormat::french(), "12" NB "500", "0", "12" NB "500 Nourriture", "12500", "13"},
+        {NumberFormat::french(), "12\u00A0500", "0", "12" NB "500 Nourriture", "12500", "13"},
         {NumberFormat::french(), "1000.5", "0", "1" NB "001 Nourriture", "1000,5", "1"},
         {NumberFormat::dot(), "1000.5", "0", "1,001 Nourriture", "1000.5", "2"},
         {NumberFormat::french(), "0.25", "0.125", "00 Nourriture", "0,125", "0"},
@@ -177,7 +179,7 @@ TEST_F(Paste, AmountsAreReadByTheLeadingNumberRule) {
     for (const Case& c : cases) {
         NumberFormat::setUser(c.format);
         QStringList lines = table();
-        lines[5] = QString::fromLatin1(c.needed);
+        lines[5] = QString::fromUtf8(c.needed);
         lines[10] = QString::fromLatin1(c.onHand);
         lines[8] = QStringLiteral("0"); // ore: nothing missing
         auto* w = open();
