@@ -60,9 +60,10 @@ double coutChoisi(const QComboBox* colonne) {
     return zel::LeadingNumber(colonne->currentText());
 }
 
-// The pasted text's lines. The paste area keeps every line break (CR LF from
-// the game on Windows, LF elsewhere) as a break of its own, so each break,
-// whatever its form, separates two lines.
+// The pasted text's lines. The paste area turns each line break of a pasted
+// text (CR LF from the game on Windows, often LF elsewhere) into one of its
+// own and gives it back as LF; each break, whatever its form, separates two
+// lines, and a text without any is a single line.
 QStringList lignesCollees(QString texte) {
     texte.remove(u',');
     // A page in French may group digits with no-break spaces; they read as

@@ -65,8 +65,8 @@ protected:
     }
 };
 
-// The player's road through the window, one action after the other, as the
-// help of the window describes it (capacity 1000, French format).
+// A player's road through the window, one action after the other, each
+// checked against what the window then shows (capacity 1000, French format).
 TEST_F(Calculation, APlayersRoadThroughTheWindow) {
     const char* mil10[4] = {"800 Nourriture (80)", "1" NB "000 Bois (100)", "500 Minerai (50)",
                             nullptr};

@@ -17,7 +17,7 @@ namespace {
 
 const QString kInvalide = QStringLiteral("Format de données invalide pour cette zone de texte.");
 
-// The table of the window's help: food 12,000 needed / 4,000 on hand, wood
+// A table as the game gives it: food 12,000 needed / 4,000 on hand, wood
 // 8 500 / 9,000, stone 0 / 150, ore 3,200 / 1000.
 QStringList table() {
     return {QStringLiteral("Nourriture"),
