@@ -1,5 +1,6 @@
 #include "FConstruction.h"
 #include "FParam.h"
+#include "FTransport.h"
 #include "bzel.h"
 #include "forms.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
 
     zel::forms::define(QStringLiteral("FConstruction"), [] { return new FConstruction; });
     zel::forms::define(QStringLiteral("FParam"), [] { return new FParam; });
+    zel::forms::define(QStringLiteral("FTransport"), [] { return new FTransport; });
 
     if (const int status = bZel::Main()) return status;
     return app.exec();

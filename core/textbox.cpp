@@ -105,8 +105,10 @@ void TextBox::focusInEvent(QFocusEvent* event) {
 }
 
 void TextBox::focusOutEvent(QFocusEvent* event) {
-    keptStart_ = selStart();
-    keptLength_ = selLength();
+    // The focus has already moved on (hasFocus() is false here): keep what the
+    // widget itself shows, not the selection kept from an earlier visit.
+    keptStart_ = hasSelectedText() ? int(selectionStart()) : cursorPosition();
+    keptLength_ = hasSelectedText() ? int(selectedText().size()) : 0;
     QLineEdit::focusOutEvent(event);
 }
 

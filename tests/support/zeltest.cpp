@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QWidget>
 
 namespace zel::test {
@@ -24,8 +25,13 @@ void ZelTest::SetUp() {
 
 void ZelTest::TearDown() {
     // The program's windows delete themselves on close; any still open goes now.
+    // Deleting one also deletes its own top-level children (a list's popup),
+    // so each is checked for being still alive when its turn comes.
+    QList<QPointer<QWidget>> open;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->testAttribute(Qt::WA_DeleteOnClose)) delete w;
+        open << w;
+    for (const QPointer<QWidget>& w : open)
+        if (w && w->testAttribute(Qt::WA_DeleteOnClose)) delete w.data();
     forms::reset();
     installPlatform(nullptr);
 }

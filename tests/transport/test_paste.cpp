@@ -1,0 +1,272 @@
+// The reader of a resource table pasted from the game into the paste area.
+#include "bzel.h"
+#include "textbox.h"
+#include "transportfixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+
+using namespace zel;
+using namespace zel::test;
+
+namespace {
+
+const QString kInvalide = QStringLiteral("Format de données invalide pour cette zone de texte.");
+
+// A table as the game gives it: food 12,000 needed / 4,000 on hand, wood
+// 8 500 / 9,000, stone 0 / 150, ore 3,200 / 1000.
+QStringList table() {
+    return {QStringLiteral("Nourriture"),
+            QStringLiteral("Bois"),
+            QStringLiteral("Pierre"),
+            QStringLiteral("Minerai"),
+            QString(),
+            QStringLiteral("12,000"),
+            QStringLiteral("8 500"),
+            QStringLiteral("0"),
+            QStringLiteral("3,200"),
+            QString(),
+            QStringLiteral("4,000"),
+            QStringLiteral("9,000"),
+            QStringLiteral("150"),
+            QStringLiteral("1000")};
+}
+
+QString crlf(const QStringList& lines) {
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+class Paste : public Transport {
+protected:
+    static QString area(const FTransport* w) { return w->TCopy->toPlainText(); }
+    static bool wholeSelected(const FTransport* w) {
+        const QTextCursor c = w->TCopy->textCursor();
+        return c.selectionStart() == 0 && c.selectionEnd() == area(w).size();
+    }
+    // A quantity on show before the paste, to see that a failure keeps it.
+    static void quantityBefore(FTransport* w) {
+        type(w->TQ, QStringLiteral("500"));
+        enter(w->TQ);
+    }
+};
+
+TEST_F(Paste, TablesAreReadWhateverTheirLineBreaks) {
+    const QString result = QStringLiteral("8" NB "000 Nourriture\n2" NB "200 Minerai");
+    QStringList longer = table();
+    longer << QStringLiteral("Total") << QStringLiteral("99999") << QString();
+    QStringList comma = table();
+    comma[0] = QStringLiteral("Nourri,ture,");
+    QStringList notes = table();
+    notes[4] = QStringLiteral("Nécessaire");
+    notes[9] = QStringLiteral("En stock");
+    QStringList tabs = table();
+    tabs[5] = QStringLiteral("\t12,000\t");
+    tabs[13] = QStringLiteral(" 1 000 unités");
+
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"CR LF", crlf(table())},
+        {"CR LF after the last line too", crlf(table()) + QStringLiteral("\r\n")},
+        {"LF", table().join(u'\n')},
+        {"CR", table().join(u'\r')},
+        {"mixed", crlf(table().mid(0, 7)) + u'\n' + table().mid(7).join(u'\n')},
+        {"more lines", crlf(longer)},
+        {"a label holding commas", crlf(comma)},
+        {"texts in the lines not read", crlf(notes)},
+        {"blanks and tabs around the numbers", crlf(tabs)},
+    };
+    for (const Case& c : cases) {
+        auto* w = open();
+        paste(w, c.text);
+        EXPECT_EQ(area(w), result) << c.name;
+        EXPECT_EQ(w->TCopy->document()->blockCount(), 2) << c.name;
+        EXPECT_TRUE(wholeSelected(w)) << c.name;
+        EXPECT_EQ(w->TQ->text(), QStringLiteral("10200")) << c.name;
+        EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : 11")) << c.name;
+        EXPECT_FALSE(w->CollageEnCours);
+        w->close();
+    }
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(Paste, ATextThatIsNoTableIsRefused) {
+    QStringList shorter = table();
+    shorter.removeLast();
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"line 13 missing", crlf(shorter)},
+        {"line 13 missing, last line ended", crlf(shorter) + QStringLiteral("\r\n")},
+        {"one line", QStringLiteral("Nourriture 12,000 4,000")},
+        {"the table on one line", table().join(u'\t')},
+        {"commas only", QStringLiteral(",,,,,")},
+        {"a line break alone", QStringLiteral("\r\n")},
+    };
+    for (const Case& c : cases) {
+        auto* w = open();
+        quantityBefore(w);
+        fake.messages.clear();
+        QString shownWhileOpen;
+        bool flagWhileOpen = true;
+        fake.whileMessageOpen = [&](const Message&) {
+            shownWhileOpen = area(w);
+            flagWhileOpen = w->CollageEnCours;
+        };
+        paste(w, c.text);
+        ASSERT_EQ(fake.messages.size(), 1u) << c.name;
+        EXPECT_EQ(fake.messages[0].text, kInvalide);
+        EXPECT_EQ(fake.messages[0].icon, MsgIcon::Stop);
+        EXPECT_EQ(fake.messages[0].title, QStringLiteral("ZeL"));
+        EXPECT_FALSE(shownWhileOpen.isEmpty()) << c.name << ": emptied once the box is closed";
+        EXPECT_FALSE(flagWhileOpen) << c.name;
+        EXPECT_EQ(area(w), QString()) << c.name;
+        EXPECT_EQ(w->TQ->text(), QStringLiteral("500")) << c.name;
+        EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : 1")) << c.name;
+        EXPECT_FALSE(w->CollageEnCours);
+        w->close();
+    }
+}
+
+TEST_F(Paste, TypingIntoTheEmptyAreaIsRefused) {
+    auto* w = open();
+    quantityBefore(w);
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_1, Qt::Key_Return}) {
+        fake.messages.clear();
+        w->TCopy->setFocus();
+        QTest::keyClick(w->TCopy, key);
+        ASSERT_EQ(fake.messages.size(), 1u) << key;
+        EXPECT_EQ(fake.messages[0].text, kInvalide);
+        EXPECT_EQ(area(w), QString());
+        EXPECT_EQ(w->TQ->text(), QStringLiteral("500"));
+    }
+    // The area still takes a table afterwards.
+    fake.messages.clear();
+    paste(w, crlf(table()));
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(w->TQ->text(), QStringLiteral("10200"));
+}
+
+TEST_F(Paste, AmountsAreReadByTheLeadingNumberRule) {
+    struct Case {
+        NumberFormat format;
+        const char* needed;
+        const char* onHand;
+        const char* line; // of the result
+        const char* tq;
+        const char* wagons;
+    };
+    const Case cases[] = {
+        {NumberFormat::french(), "1.500", "0", "02 Nourriture", "1,5", "1"},
+        {NumberFormat::french(), "2500 (+300)", "0", "2" NB "500 Nourriture", "2500", "3"},
+        {NumberFormat::french(), "12 500", "500 en stock", "12" NB "000 Nourriture", "12000", "12"},
+        {NumberFormat::french(), "12" NB "500", "0", "12" NB "500 Nourriture", "12500", "13"},
+        {NumberFormat::french(), "12\u00A0500", "0", "12" NB "500 Nourriture", "12500", "13"},
+        {NumberFormat::french(), "1000.5", "0", "1" NB "001 Nourriture", "1000,5", "1"},
+        {NumberFormat::dot(), "1000.5", "0", "1,001 Nourriture", "1000.5", "2"},
+        {NumberFormat::french(), "0.25", "0.125", "00 Nourriture", "0,125", "0"},
+        {NumberFormat::dot(), "0.25", "0.125", "00 Nourriture", "0.125", "1"},
+        {NumberFormat::french(), "abc", "-100", "100 Nourriture", "100", "1"},
+    };
+    for (const Case& c : cases) {
+        NumberFormat::setUser(c.format);
+        QStringList lines = table();
+        lines[5] = QString::fromUtf8(c.needed);
+        lines[10] = QString::fromLatin1(c.onHand);
+        lines[8] = QStringLiteral("0"); // ore: nothing missing
+        auto* w = open();
+        paste(w, crlf(lines));
+        EXPECT_EQ(area(w), QString::fromUtf8(c.line)) << c.needed;
+        EXPECT_EQ(w->TQ->text(), QString::fromLatin1(c.tq)) << c.needed;
+        EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : ") + QString::fromLatin1(c.wagons))
+            << c.needed;
+        w->close();
+    }
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+// Left to us: a table with nothing missing is an answer, not a failure: the
+// area empties, the quantity is 0 and no wagon is needed.
+TEST_F(Paste, ATableWithNothingMissingNeedsNoWagon) {
+    QStringList enough = table();
+    enough[5] = QStringLiteral("4,000");
+    enough[8] = QStringLiteral("1000");
+    auto* w = open();
+    quantityBefore(w);
+    paste(w, crlf(enough));
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(area(w), QString());
+    EXPECT_EQ(w->TQ->text(), QStringLiteral("0"));
+    EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : 0"));
+    EXPECT_FALSE(w->CollageEnCours);
+}
+
+TEST_F(Paste, ASecondPasteReplacesTheResultAndTheButtonEmptiesTheArea) {
+    auto* w = open();
+    paste(w, crlf(table()));
+    ASSERT_TRUE(wholeSelected(w));
+    QStringList other = table();
+    other[6] = QStringLiteral("10,000"); // now wood is missing too
+    paste(w, crlf(other));
+    EXPECT_EQ(area(w),
+              QStringLiteral("8" NB "000 Nourriture\n1" NB "000 Bois\n2" NB "200 Minerai"));
+    EXPECT_EQ(w->TQ->text(), QStringLiteral("11200"));
+    EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : 12"));
+
+    type(w->TU, QStringLiteral("3"));
+    QTest::mouseClick(w->BTcopy, Qt::LeftButton);
+    EXPECT_EQ(area(w), QString());
+    EXPECT_EQ(focusName(), QStringLiteral("TCopy"));
+    EXPECT_EQ(w->TQ->text(), QStringLiteral("11200"));
+    EXPECT_TRUE(fake.messages.empty());
+
+    // Emptying an empty area is quiet too.
+    QTest::mouseClick(w->BTcopy, Qt::LeftButton);
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(Paste, TheReaderLeavesTheResourceBoxesAndTheQuantityStaysOrdinary) {
+    auto* w = open();
+    choose(w, 1); // Milicien
+    type(w->TU, QStringLiteral("10"));
+    enter(w->TU);
+    paste(w, crlf(table()));
+    EXPECT_EQ(w->TQ->text(), QStringLiteral("10200"));
+    EXPECT_EQ(w->ChR[1]->text(), QStringLiteral("1" NB "000 Bois (100)"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(w->ChR[i]->isChecked()) << i;
+    EXPECT_EQ(w->TN->text(), QStringLiteral("30"));
+
+    // Enter in the quantity recomputes from it; a click on a box sums over it.
+    w->TQ->setFocus();
+    enter(w->TQ);
+    EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : 11"));
+    clickBox(w, 0);
+    EXPECT_EQ(w->TQ->text(), QStringLiteral("1500"));
+    EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : 2"));
+}
+
+// Rewriting the area raises the change again: that run must not read the
+// result (two lines would be refused) and the flag is down afterwards.
+TEST_F(Paste, TheRewriteDoesNotReadItself) {
+    auto* w = open();
+    std::vector<bool> flags; // CollageEnCours at each change, in the order they end
+    QObject::connect(w->TCopy, &QPlainTextEdit::textChanged, w,
+                     [&] { flags.push_back(w->CollageEnCours); });
+    paste(w, crlf(table()));
+    // The rewrite's change ends first, under the flag; then the paste's own.
+    EXPECT_EQ(flags, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(w->CollageEnCours);
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(area(w), QStringLiteral("8" NB "000 Nourriture\n2" NB "200 Minerai"));
+}
+
+} // namespace

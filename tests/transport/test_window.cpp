@@ -1,0 +1,279 @@
+// The transport window's frame, controls, focus order, stored place and
+// its opening and closing through the launcher's registry.
+#include "bzel.h"
+#include "forms.h"
+#include "look.h"
+#include "textbox.h"
+#include "transportfixture.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace zel;
+using namespace zel::test;
+
+namespace {
+
+class Window : public Transport {
+protected:
+    FTransport* openByName() {
+        forms::define(QStringLiteral("FTransport"), [] { return new FTransport; });
+        auto* w = qobject_cast<FTransport*>(forms::show(QStringLiteral("FTransport")));
+        EXPECT_TRUE(w);
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        return w;
+    }
+    static void closeAndDiscard(QWidget* w) {
+        QPointer<QWidget> gone = w;
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(gone.isNull());
+    }
+};
+
+TEST_F(Window, EveryControlStandsAtItsPlace) {
+    struct Row {
+        const char* name;
+        int left, top, width, height;
+        const char* text; // caption or text, nullptr: not checked
+        const char* tooltip;
+        bool shown;
+    };
+    const Row rows[] = {
+        {"zL(0)", 120, 150, 795, 255, "Quantité", "", true},
+        {"TQ", 900, 120, 1035, 255, "", "", true},
+        {"LWagons", 2040, 150, 1815, 255, "nb de wagons : ", "", true},
+        {"zL(1)", 120, 630, 675, 255, "Former", "", true},
+        {"TU", 780, 600, 615, 255, "", "", true},
+        {"LU", 1440, 570, 2475, 315, "", "", true},
+        {"ChR(0)", 780, 1020, 3135, 315, "Nourriture", "Nourriture", true},
+        {"ChR(1)", 780, 1320, 3135, 315, "Bois", "Bois", true},
+        {"ChR(2)", 780, 1620, 3135, 315, "Minerai", "Minerai", true},
+        {"ChR(3)", 780, 1920, 3135, 315, "Pierre", "Pierre", true},
+        {"LUR(0)", 60, 1020, 675, 315, "", "", false},
+        {"LUR(1)", 60, 1320, 675, 315, "", "", false},
+        {"LUR(2)", 60, 1620, 675, 315, "", "", false},
+        {"LUR(3)", 60, 1920, 675, 315, "", "", false},
+        {"LUR(4)", 60, 2400, 675, 315, "", "", false},
+        {"zL(2)", 780, 2430, 2355, 255, "Consommation par heure", "", true},
+        {"TN", 3060, 2400, 855, 255, "", "", true},
+        {"zL(3)", 120, 2880, 1695, 795,
+         "Coller ici le tableau des ressources nécéssaires tel qu'il apparaît dans Zel", "", true},
+        {"TCopy", 1860, 2820, 2055, 885, "", "", true},
+        {"BTcopy", 3720, 2820, 210, 210, "X", nullptr, true},
+    };
+    auto* w = open();
+    for (const Row& r : rows) {
+        auto* c = w->findChild<QWidget*>(QString::fromLatin1(r.name));
+        ASSERT_TRUE(c) << r.name;
+        EXPECT_EQ(c->geometry(), twipsRect(r.left, r.top, r.width, r.height)) << r.name;
+        EXPECT_EQ(c->isVisible(), r.shown) << r.name;
+        if (r.tooltip) {
+            EXPECT_EQ(c->toolTip(), QString::fromUtf8(r.tooltip)) << r.name;
+        }
+        QString text;
+        if (auto* l = qobject_cast<QLabel*>(c)) text = l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) text = b->text();
+        if (auto* e = qobject_cast<QLineEdit*>(c)) text = e->text();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(c)) text = p->toPlainText();
+        if (auto* l = qobject_cast<QComboBox*>(c)) {
+            text = l->currentText();
+            EXPECT_EQ(l->currentIndex(), -1) << r.name << ": none chosen";
+            EXPECT_FALSE(l->isEditable()) << r.name;
+        }
+        EXPECT_EQ(text, QString::fromUtf8(r.text)) << r.name;
+        EXPECT_EQ(c->font().families().value(0), QStringLiteral("Verdana")) << r.name;
+        EXPECT_DOUBLE_EQ(c->font().pointSizeF(), 8.25) << r.name;
+    }
+    QStringList units;
+    for (int i = 0; i < w->LU->count(); ++i)
+        units << w->LU->itemText(i);
+    EXPECT_EQ(units, bZel::NomsUnites());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(w->ChR[i]->isChecked()) << i;
+}
+
+TEST_F(Window, ColoursAndAlignments) {
+    auto* w = open();
+    EXPECT_EQ(background(w), colours::white);
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{w->zL[0], w->zL[1], w->zL[2], w->zL[3], w->LWagons, w->LU,
+                                         w->ChR[0], w->ChR[1], w->ChR[2], w->ChR[3]})
+        EXPECT_EQ(textColor(c), colours::blue) << c->objectName().toStdString();
+    for (QLabel* l : {w->zL[0], w->zL[1], w->zL[2], w->zL[3], w->LWagons})
+        EXPECT_EQ(background(l), colours::white) << l->objectName().toStdString();
+    for (QCheckBox* b : w->ChR)
+        EXPECT_EQ(b->palette().color(b->backgroundRole()),
+                  QApplication::palette().color(QPalette::Base))
+            << b->objectName().toStdString();
+    for (TextBox* t : {w->TQ, w->TU, w->TN}) {
+        EXPECT_EQ(textColor(t), colours::darkBlue) << t->objectName().toStdString();
+        EXPECT_EQ(t->alignment(), Qt::AlignCenter) << t->objectName().toStdString();
+    }
+    EXPECT_EQ(textColor(w->TCopy), QApplication::palette().color(QPalette::Text));
+    EXPECT_EQ(w->TCopy->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(w->TCopy->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(w->zL[3]->wordWrap());
+    EXPECT_TRUE(w->zL[3]->alignment() & Qt::AlignHCenter);
+    // The button lies over the paste area's corner, above it.
+    const QPoint corner = w->BTcopy->geometry().center();
+    EXPECT_TRUE(w->TCopy->geometry().contains(corner));
+    EXPECT_EQ(w->childAt(corner), w->BTcopy);
+}
+
+TEST_F(Window, TheFrame) {
+    auto* w = open();
+    EXPECT_EQ(w->objectName(), QStringLiteral("FTransport"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ZeL - Transport"));
+    EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
+    const Qt::WindowFlags f = w->windowFlags();
+    EXPECT_TRUE(f & Qt::WindowTitleHint);
+    EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+    // The client area as laid out, and it keeps that size.
+    EXPECT_EQ(w->size(), QSize(twipsToPx(4035), twipsToPx(3795)));
+    EXPECT_EQ(w->minimumSize(), w->size());
+    EXPECT_EQ(w->maximumSize(), w->size());
+    const QIcon own(QStringLiteral(":/pictures/transport.svg"));
+    ASSERT_FALSE(own.isNull());
+    EXPECT_EQ(w->windowIcon().pixmap(32).toImage(), own.pixmap(32).toImage());
+}
+
+TEST_F(Window, TabFollowsTheLayoutAndTheWindowOpensInTheQuantity) {
+    auto* w = open();
+    EXPECT_EQ(focusName(), QStringLiteral("TQ"));
+    QStringList order;
+    for (int n = 0; n < 10; ++n) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << focusName();
+    }
+    EXPECT_EQ(order, (QStringList{"TU", "LU", "ChR(0)", "ChR(1)", "ChR(2)", "ChR(3)", "TN", "TCopy",
+                                  "BTcopy", "TQ"}));
+    // A box hidden by a calculation drops out of the round.
+    choose(w, 1); // Milicien: no stone
+    type(w->TU, QStringLiteral("1"));
+    enter(w->TU);
+    w->ChR[2]->setFocus();
+    QTest::keyClick(w->ChR[2], Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("TN"));
+}
+
+TEST_F(Window, TheWindowOpensAtItsStoredPlace) {
+    struct Case {
+        Cell left, top;
+        QPoint px;
+    };
+    const Case cases[] = {
+        {9030.0, 300.0, {602, 20}},
+        {Cell(), Cell(), {0, 0}},
+        {-3000.0, 150.0, {-200, 10}},
+        {45000.0, 33000.0, {3000, 2200}},
+    };
+    for (const Case& c : cases) {
+        bZel::Fenetres(2, 0) = c.left;
+        bZel::Fenetres(2, 1) = c.top;
+        FTransport w;
+        EXPECT_EQ(w.pos(), c.px) << c.left.text().toStdString();
+        EXPECT_EQ(w.LeftOuverture, c.px.x() * 15);
+        EXPECT_EQ(w.TopOuverture, c.px.y() * 15);
+    }
+}
+
+TEST_F(Window, ClosingStoresAMovedPlaceOnly) {
+    writeParam(sampleParam());
+    ASSERT_TRUE(bZel::ReadParam());
+    bZel::Fenetres(2, 3) = 1000.0;
+    const QByteArray before = readParam();
+
+    auto* w = open();
+    closeAndDiscard(w);
+    EXPECT_EQ(readParam(), before) << "not moved: nothing written";
+
+    w = open();
+    w->move(w->pos() + QPoint(40, -10));
+    closeAndDiscard(w);
+    EXPECT_EQ(bZel::Fenetres(2, 0).number(), 9030 + 600);
+    EXPECT_EQ(bZel::Fenetres(2, 1).number(), 300 - 150);
+    EXPECT_TRUE(readParam().contains("|9630:150:0:1000:0\r\n"));
+    EXPECT_TRUE(fake.messages.empty());
+
+    w = open();
+    EXPECT_EQ(w->pos(), QPoint(642, 10));
+}
+
+// When the program ends from the main window, this window is destroyed
+// without its closing step: a moved place is not stored.
+TEST_F(Window, DestroyedWithoutClosingItStoresNothing) {
+    auto* w = open();
+    w->move(100, 100);
+    delete w;
+    EXPECT_EQ(bZel::Fenetres(2, 0).number(), 9030);
+    EXPECT_TRUE(readParam().isEmpty());
+}
+
+TEST_F(Window, TheWindowGoesOnTopOnlyWhenItsOptionIsSet) {
+    { FTransport w; }
+    EXPECT_TRUE(fake.onTop.empty());
+    bZel::Fenetres(2, 2) = 1.0;
+    { FTransport w; }
+    ASSERT_EQ(fake.onTop.size(), 1u);
+    EXPECT_EQ(fake.onTop[0].window, QStringLiteral("FTransport"));
+    EXPECT_TRUE(fake.onTop[0].topmost);
+}
+
+TEST_F(Window, ShowingItAgainWhileOpenBringsTheSameWindow) {
+    FTransport* w = openByName();
+    ASSERT_TRUE(w);
+    type(w->TU, QStringLiteral("7"));
+    bZel::Fenetres(2, 0) = 0.0; // the load step does not run again
+    EXPECT_EQ(forms::show(QStringLiteral("FTransport")), w);
+    EXPECT_EQ(forms::find(QStringLiteral("FTransport")), w);
+    EXPECT_EQ(w->pos(), QPoint(602, 20));
+    EXPECT_EQ(w->TU->text(), QStringLiteral("7"));
+}
+
+TEST_F(Window, ReopeningShowsAnEmptyWindow) {
+    FTransport* w = openByName();
+    ASSERT_TRUE(w);
+    choose(w, 11); // Catapulte
+    type(w->TU, QStringLiteral("3"));
+    enter(w->TU);
+    clickBox(w, 1);
+    paste(w, QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\n9\r\n9\r\n9\r\n9\r\n\r\n1\r\n1\r\n1\r\n1"));
+    ASSERT_FALSE(w->TCopy->toPlainText().isEmpty());
+    closeAndDiscard(w);
+    EXPECT_FALSE(forms::find(QStringLiteral("FTransport")));
+
+    w = openByName();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->LU->currentIndex(), -1);
+    for (QComboBox* c : w->LUR)
+        EXPECT_EQ(c->currentIndex(), -1);
+    const char* names[4] = {"Nourriture", "Bois", "Minerai", "Pierre"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(w->ChR[i]->text(), QString::fromLatin1(names[i]));
+        EXPECT_TRUE(w->ChR[i]->isVisible());
+        EXPECT_FALSE(w->ChR[i]->isChecked());
+        EXPECT_TRUE(w->ChRTag[i].isEmpty());
+    }
+    for (TextBox* t : {w->TQ, w->TU, w->TN})
+        EXPECT_EQ(t->text(), QString()) << t->objectName().toStdString();
+    EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : "));
+    EXPECT_EQ(w->TCopy->toPlainText(), QString());
+    EXPECT_FALSE(w->CalculEnCours);
+    EXPECT_FALSE(w->CollageEnCours);
+    EXPECT_EQ(focusName(), QStringLiteral("TQ"));
+}
+
+} // namespace
