@@ -1,3 +1,4 @@
+#include "FAttaque.h"
 #include "FConstruction.h"
 #include "bzel.h"
 #include "forms.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     zel::NumberFormat::setUser(zel::NumberFormat::fromLocale(QLocale::system()));
 
     zel::forms::define(QStringLiteral("FConstruction"), [] { return new FConstruction; });
+    zel::forms::define(QStringLiteral("FAttaque"), [] { return new FAttaque; });
 
     if (const int status = bZel::Main()) return status;
     return app.exec();
