@@ -334,6 +334,9 @@ bool FAttaque::CalculeOrdre() {
     // The militia must reach the target 30 seconds before the army.
     const int marge = *zel::LitTemps(u"0:0:30");
     const int diff = *ta - *tm;
+    // Militia nearly a day slower than the army: a wait of a day or more has
+    // no time text (it would show as its last hours only).
+    if (std::abs(diff - marge) >= 24 * 3600) return false;
     MiliciensEnPremier = diff < marge;
     if (MiliciensEnPremier) {
         LOrdre->setText(QStringLiteral("Les miliciens en 1er"));
@@ -349,8 +352,8 @@ bool FAttaque::CalculeOrdre() {
 }
 
 void FAttaque::RetirePlan() {
-    // Travel times of a day or more cannot be planned; the plan of the
-    // previous target must not stay beside them.
+    // Travel times or a wait of a day or more cannot be planned; the plan of
+    // the previous target must not stay beside them.
     LOrdre->clear();
     T->clear();
     if (BLancer->isEnabled()) BLancer->setText(QString());

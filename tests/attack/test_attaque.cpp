@@ -277,6 +277,20 @@ TEST_F(Attaque, TravelTimesOfADayOrMoreShowButLeaveNoPlan) {
     EXPECT_EQ(w->T->text(), QStringLiteral("0:01:30"));
 }
 
+TEST_F(Attaque, AWaitOfADayOrMoreLeavesNoPlan) {
+    // Militia first; no army time: the wait is the militia's time plus 30 s.
+    const std::pair<int, const char*> cases[] = {
+        {86369, "23:59:59"}, {86370, ""}, {86399, ""}, {86000, "23:53:50"}};
+    auto* w = open();
+    for (auto [mili, attente] : cases) {
+        plan(w, mili, 0);
+        EXPECT_EQ(w->TArm->text(), QStringLiteral("0:00:00"));
+        EXPECT_EQ(w->T->text(), QString::fromLatin1(attente)) << mili;
+        EXPECT_EQ(w->LOrdre->text().isEmpty(), !*attente) << mili;
+        EXPECT_EQ(lancer(w).isEmpty(), !*attente) << mili;
+    }
+}
+
 TEST_F(Attaque, WithoutADepartureCityEnterExplainsAndChangesNothing) {
     bZel::Villes(0, 1) = "-";
     auto* w = open();
@@ -339,7 +353,7 @@ TEST_F(Attaque, LaunchCountsDownWithTheBar) {
     auto* w = open();
     plan(w, 600, 730); // wait 100 s
     ASSERT_EQ(w->T->text(), QStringLiteral("0:01:40"));
-    w->BLancer->click();
+    QTest::mouseClick(w->BLancer, Qt::LeftButton);
     EXPECT_TRUE(w->Timer2->isActive());
     EXPECT_EQ(w->Timer2->interval(), 1000);
     EXPECT_EQ(w->Timer2->timerType(), Qt::PreciseTimer);
@@ -533,10 +547,12 @@ TEST_F(Attaque, TheLaunchButtonDoesNothingWithoutAPlan) {
 
     // After an end it is disabled until the next plan.
     plan(w, 600, 632);
-    w->BLancer->click();
+    QTest::mouseClick(w->BLancer, Qt::LeftButton);
     tick(w, 2);
     EXPECT_FALSE(w->BLancer->isEnabled());
     EXPECT_EQ(lancer(w), QString());
+    QTest::mouseClick(w->BLancer, Qt::LeftButton);
+    EXPECT_FALSE(w->Timer2->isActive());
     target(w, QStringLiteral("0,1"));
     EXPECT_TRUE(w->BLancer->isEnabled());
     EXPECT_EQ(lancer(w), QStringLiteral("LANCER armée"));
@@ -639,6 +655,8 @@ TEST_F(Attaque, TheCityListStopsAtTheFirstHiddenCity) {
         {0, 0, {}},
     };
     for (const auto& c : cases) {
+        const bZel::Cell kept =
+            c.hiddenCity >= 0 ? bZel::Villes(c.hiddenCity, c.hiddenColumn) : bZel::Cell();
         if (c.hiddenCity >= 0) bZel::Villes(c.hiddenCity, c.hiddenColumn) = "-";
         FAttaque w;
         QStringList entries;
@@ -647,9 +665,7 @@ TEST_F(Attaque, TheCityListStopsAtTheFirstHiddenCity) {
         EXPECT_EQ(entries, c.entries) << c.hiddenCity;
         EXPECT_EQ(w.LVille->currentIndex(), c.entries.isEmpty() ? -1 : 0);
         EXPECT_FALSE(w.LVille->isEditable());
-        if (c.hiddenCity >= 0)
-            bZel::Villes(c.hiddenCity, c.hiddenColumn) =
-                QStringLiteral("%1").arg(c.hiddenCity == 0 ? 0 : c.hiddenCity * 100);
+        if (c.hiddenCity >= 0) bZel::Villes(c.hiddenCity, c.hiddenColumn) = kept;
     }
     // The texts are taken as stored.
     bZel::Villes(0, 0) = "120";
