@@ -1,3 +1,4 @@
+#include "FAttaque.h"
 #include "FConstruction.h"
 #include "FParam.h"
 #include "FTransport.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     zel::forms::define(QStringLiteral("FConstruction"), [] { return new FConstruction; });
     zel::forms::define(QStringLiteral("FParam"), [] { return new FParam; });
     zel::forms::define(QStringLiteral("FTransport"), [] { return new FTransport; });
+    zel::forms::define(QStringLiteral("FAttaque"), [] { return new FAttaque; });
 
     if (const int status = bZel::Main()) return status;
     return app.exec();

@@ -1,0 +1,465 @@
+#include "FAttaque.h"
+
+#include "bzel.h"
+#include "controls.h"
+#include "look.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPalette>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace bZel;
+using zel::placeTwips;
+
+namespace {
+
+constexpr int kLargeur = 2595; // client area, twips
+constexpr int kHauteur = 7185;
+
+// The bar: LJB is its frame, LJ grows in front of it up to the frame's width.
+constexpr int kBarreLeft = 60, kBarreTop = 6660, kBarreLargeur = 2475, kBarreHauteur = 255;
+
+// Rows of the map, 0 to 749 on both axes.
+constexpr double kCoordMax = 749;
+
+// The militia are always unit kind 1, whatever the boxes say.
+constexpr int kMilicien = 1;
+
+// Beyond this (some 277 million hours, reachable only with absurd unit
+// timings) HMS shows this rather than lose its arithmetic.
+constexpr double kSecondesMax = 1e12;
+
+const QColor kRouge{192, 0, 0};
+
+QColor couleurFenetre() {
+    return QGuiApplication::palette().color(QPalette::Base);
+}
+
+// The fixed captions, by index.
+struct Legende {
+    int index;
+    const char* texte;
+    int left, top, width, height;
+    bool centre;
+};
+const Legende kLegendes[] = {
+    {5, "Départ de", 60, 120, 2055, 255, false},
+    {4, "Attaque en :", 60, 3570, 1455, 255, false},
+    {7, "Distance :", 60, 3840, 1455, 255, false},
+    {2, "Temps miliciens :", 60, 4110, 1515, 255, false},
+    {3, "Temps armée :", 60, 4410, 1455, 255, false},
+    {0, "A décompter :", 60, 5190, 1455, 255, false},
+    {6, "Reste :", 60, 5490, 1455, 255, false},
+    {1, "Temps écoulé :", 60, 6420, 2475, 255, true},
+};
+
+const char* const kRomains[4] = {"I", "II", "III", "IV"};
+
+QString deuxChiffres(double v) {
+    return QStringLiteral("%1").arg(qint64(v), 2, 10, QLatin1Char('0'));
+}
+
+// The distance rounded to the hundredth, always with "." whatever the
+// locale; hundredths that round up to a whole carry into the whole part.
+QString texteDistance(double d) {
+    const double centiemes = std::round(d * 100);
+    const double entier = std::floor(centiemes / 100);
+    return QString::number(entier, 'f', 0) + u'.' + deuxChiffres(centiemes - entier * 100);
+}
+
+// Where the two coordinates of a typed target part: the first of the first
+// three characters that is not a digit, or the fourth character. Counted
+// from 1; a position past the end counts as not a digit.
+int separateur(const QString& s) {
+    for (int p = 1; p <= 3; ++p) {
+        if (p > s.size()) return p;
+        const QChar c = s[p - 1];
+        if (c < u'0' || c > u'9') return p;
+    }
+    return 4;
+}
+
+} // namespace
+
+FAttaque::FAttaque(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint) {
+    setObjectName(QStringLiteral("FAttaque"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Attaque"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/attaque.svg")));
+    creeControles();
+    Form_Load();
+}
+
+void FAttaque::creeControles() {
+    setFont(zel::verdana(8.25));
+    zel::setBackground(this, zel::colours::white);
+    zel::setTextColor(this, zel::colours::darkBlue);
+    setFixedSize(zel::twipsToPx(kLargeur), zel::twipsToPx(kHauteur));
+
+    // Captions first: "Départ de" runs under the city list, which must cover it.
+    for (const Legende& l : kLegendes) {
+        auto* label = new QLabel(QString::fromUtf8(l.texte), this);
+        label->setObjectName(QStringLiteral("zL(%1)").arg(l.index));
+        label->setAlignment((l.centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        zel::setBackground(label, couleurFenetre());
+        placeTwips(label, l.left, l.top, l.width, l.height);
+        zL[l.index] = label;
+    }
+
+    LVille = new QComboBox(this);
+    LVille->setObjectName(QStringLiteral("LVille"));
+    LVille->setEditable(false);
+    zel::setTextColor(LVille, zel::colours::darkBlue);
+    placeTwips(LVille, 1080, 60, 1485, 315);
+
+    for (int i = 0; i < 12; ++i) {
+        auto* box = new QCheckBox(this);
+        box->setObjectName(QStringLiteral("ChU(%1)").arg(i));
+        box->setBackgroundRole(QPalette::Window); // a button would fill with the button colour
+        zel::setBackground(box, zel::colours::white);
+        placeTwips(box, 60, 540 + 240 * i, 2535, 195);
+        // toggled, not clicked: the load step ticks boxes in code and the
+        // guard must run for those too.
+        connect(box, &QCheckBox::toggled, this, [this, i] { ChU_Click(i); });
+        ChU[i] = box;
+    }
+
+    TCoor = new attaque::EntryBox(this);
+    TCoor->setObjectName(QStringLiteral("TCoor"));
+    TCoor->setAlignment(Qt::AlignCenter);
+    placeTwips(TCoor, 1620, 3540, 915, 255);
+    TCoor->onKeyPress = [this](int& key) { TCoor_KeyPress(key); };
+    connect(TCoor, &attaque::EntryBox::gotFocus, this, &FAttaque::TCoor_GotFocus);
+
+    LDist = new QLabel(QStringLiteral("LDist"), this);
+    LDist->setObjectName(QStringLiteral("LDist"));
+    LDist->setAlignment(Qt::AlignCenter);
+    zel::setBackground(LDist, couleurFenetre());
+    placeTwips(LDist, 1620, 3840, 855, 255);
+
+    auto resultat = [this](const char* nom, int top) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QString::fromLatin1(nom));
+        box->setAlignment(Qt::AlignCenter);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::ClickFocus); // Tab goes from the target to the button
+        placeTwips(box, 1620, top, 915, 255);
+        return box;
+    };
+    TMili = resultat("TMili", 4080);
+    TArm = resultat("TArm", 4380);
+
+    LOrdre = new QLabel(QStringLiteral("Les miliciens en 1er"), this);
+    LOrdre->setObjectName(QStringLiteral("LOrdre"));
+    LOrdre->setAlignment(Qt::AlignCenter);
+    LOrdre->setFont(zel::verdana(9.75, true));
+    zel::setBackground(LOrdre, couleurFenetre());
+    zel::setTextColor(LOrdre, kRouge);
+    placeTwips(LOrdre, 60, 4740, 2475, 315);
+
+    T = resultat("T", 5160);
+    TReste = resultat("TReste", 5460);
+
+    BLancer = new attaque::WrapButton(this);
+    BLancer->setObjectName(QStringLiteral("BLancer"));
+    BLancer->setFont(zel::verdana(11.25, true));
+    // The system's button text; while it waits the button shows it is
+    // disabled, yet "Attente pour ..." stays readable: it names the wave to send.
+    QPalette bouton = BLancer->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        bouton.setColor(group, QPalette::ButtonText,
+                        QGuiApplication::palette().color(group, QPalette::ButtonText));
+    bouton.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(96, 96, 96));
+    BLancer->setPalette(bouton);
+    placeTwips(BLancer, 60, 5820, 2475, 495);
+    connect(BLancer, &QPushButton::clicked, this, &FAttaque::BLancer_Click);
+
+    LJB = new QLabel(this);
+    LJB->setObjectName(QStringLiteral("LJB"));
+    LJB->setFont(zel::verdana(9));
+    LJB->setFrameStyle(QFrame::Box | QFrame::Plain);
+    zel::setBackground(LJB, couleurFenetre());
+    placeTwips(LJB, kBarreLeft, kBarreTop, kBarreLargeur, kBarreHauteur);
+
+    LJ = new QLabel(this); // created after LJB: drawn in front of it
+    LJ->setObjectName(QStringLiteral("LJ"));
+    LJ->setFont(zel::verdana(9));
+    LJ->setFrameStyle(QFrame::Box | QFrame::Plain);
+    zel::setBackground(LJ, kRouge);
+    placeTwips(LJ, kBarreLeft, kBarreTop, 255, kBarreHauteur);
+    largeurLJ_ = 255;
+
+    LStop = new attaque::ClickLabel(QStringLiteral("Stop"), this);
+    LStop->setObjectName(QStringLiteral("LStop"));
+    LStop->setFont(zel::verdana(6.75));
+    LStop->setCursor(Qt::PointingHandCursor);
+    zel::setBackground(LStop, couleurFenetre());
+    placeTwips(LStop, 2190, 6960, 495, 255);
+    connect(LStop, &attaque::ClickLabel::clicked, this, &FAttaque::LStop_Click);
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1000);
+    Timer2->setTimerType(Qt::PreciseTimer);
+    connect(Timer2, &QTimer::timeout, this, &FAttaque::Timer2_Timer);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(38000);
+
+    setTabOrder(LVille, ChU[0]);
+    for (int i = 1; i < 12; ++i)
+        setTabOrder(ChU[i - 1], ChU[i]);
+    setTabOrder(ChU[11], TCoor);
+    setTabOrder(TCoor, BLancer);
+}
+
+void FAttaque::Form_Load() {
+    for (int k = 0; k < 4; ++k) {
+        const QString x = Villes(k, 0).text(), y = Villes(k, 1).text();
+        // Entry k must stay city k: the list ends at the first hidden city.
+        if (x == u"-" || y == u"-") break;
+        LVille->addItem(QString::fromLatin1(kRomains[k]) + QStringLiteral(" - ") + x + u',' + y);
+    }
+    if (LVille->count() > 0) LVille->setCurrentIndex(0);
+
+    const QStringList& noms = NomsUnites();
+    for (int i = 0; i < 12; ++i) {
+        ChU[i]->setText(noms[i]);
+        if (Unites(i, 2).text() == u"oui") ChU[i]->setChecked(true); // runs the guard
+    }
+
+    const Place place = PlaceFenetre(this, 1);
+    LeftOuverture = place.left;
+    TopOuverture = place.top;
+
+    show();
+    if (Fenetres(1, 2).number() != 0) SetOnTop(this, HWND_TOPMOST);
+    Reinitialise(QString());
+}
+
+void FAttaque::TCoor_GotFocus() {
+    // Typing replaces the previous target.
+    TCoor->selectWhole();
+}
+
+void FAttaque::TCoor_KeyPress(int& key) {
+    // The keypad's decimal key separates the two coordinates.
+    if (key == '.') key = ',';
+    if (key != 13) return;
+    key = 0;
+    Calcule();
+}
+
+QString FAttaque::HMS(double secondes) const {
+    if (!(secondes > 0)) return QStringLiteral("0:00:00"); // negative, zero or not a number
+    const double x = std::min(secondes, kSecondesMax);
+    double h = std::floor(x / 3600);
+    double m = std::floor((x - 3600 * h) / 60);
+    double s = std::floor(x - 3600 * h - 60 * m + 0.5);
+    if (s >= 60) {
+        s = 0;
+        m += 1;
+        if (m >= 60) {
+            m = 0;
+            h += 1;
+        }
+    }
+    return QString::number(h, 'f', 0) + u':' + deuxChiffres(m) + u':' + deuxChiffres(s);
+}
+
+void FAttaque::Calcule() {
+    const QString s = TCoor->text();
+    const int p = separateur(s);
+    const double x = zel::LeadingNumber(QStringView(s).left(p - 1));
+    const double y = zel::LeadingNumber(QStringView(s).mid(std::min<qsizetype>(p, s.size())));
+    if (x > kCoordMax) {
+        MsgBox(QStringLiteral("Coordonnée X incorrecte"));
+        return;
+    }
+    if (y > kCoordMax) {
+        MsgBox(QStringLiteral("Coordonnée Y incorrecte"));
+        return;
+    }
+
+    const int k = LVille->currentIndex();
+    if (k < 0) {
+        MsgBox(QStringLiteral("Aucune ville de départ : renseignez les coordonnées de la ville I "
+                              "dans les paramètres."));
+        return;
+    }
+    const double dx = std::fabs(x - Villes(k, 0).number());
+    const double dy = std::fabs(y - Villes(k, 1).number());
+    const double d = std::sqrt(dx * dx + dy * dy);
+    // Only a negative Y of hundreds of digits gets here: no distance to show.
+    if (!std::isfinite(d * 100)) {
+        MsgBox(QStringLiteral("Coordonnée Y incorrecte"));
+        return;
+    }
+    LDist->setText(texteDistance(d));
+
+    const double tMili = Unites(kMilicien, 0).number() + Unites(kMilicien, 1).number() * (d - 1);
+    TMili->setText(HMS(tMili));
+
+    // The army moves at the pace of its slowest members, field by field.
+    double initial = 0, constant = 0;
+    for (int u = 0; u < 12; ++u) {
+        if (!ChU[u]->isChecked()) continue;
+        initial = std::max(initial, Unites(u, 0).number());
+        constant = std::max(constant, Unites(u, 1).number());
+    }
+    TArm->setText(HMS(initial + constant * (d - 1)));
+
+    TCoor->selectWhole();
+    if (!CalculeOrdre()) RetirePlan();
+}
+
+bool FAttaque::CalculeOrdre() {
+    const QString mili = TMili->text(), arm = TArm->text();
+    if (mili.size() <= 3 || arm.size() <= 3) return false;
+    const auto tm = zel::LitTemps(mili), ta = zel::LitTemps(arm);
+    if (!tm || !ta) return false;
+
+    // The militia must reach the target 30 seconds before the army.
+    const int marge = *zel::LitTemps(u"0:0:30");
+    const int diff = *ta - *tm;
+    // Militia nearly a day slower than the army: a wait of a day or more has
+    // no time text (it would show as its last hours only).
+    if (std::abs(diff - marge) >= 24 * 3600) return false;
+    MiliciensEnPremier = diff < marge;
+    if (MiliciensEnPremier) {
+        LOrdre->setText(QStringLiteral("Les miliciens en 1er"));
+        BLancer->setText(QStringLiteral("LANCER miliciens"));
+    } else {
+        LOrdre->setText(QStringLiteral("L'armée en 1er."));
+        BLancer->setText(QStringLiteral("LANCER armée"));
+    }
+    // Written as a magnitude: the wait whichever wave leaves first.
+    T->setText(zel::EcritTemps(diff - marge));
+    BLancer->setEnabled(true);
+    return true;
+}
+
+void FAttaque::RetirePlan() {
+    // Travel times or a wait of a day or more cannot be planned; the plan of
+    // the previous target must not stay beside them.
+    LOrdre->clear();
+    T->clear();
+    if (BLancer->isEnabled()) BLancer->setText(QString());
+}
+
+void FAttaque::BLancer_Click() {
+    const auto attente = zel::LitTemps(T->text());
+    if (!attente) return; // no plan yet: nothing to count down
+
+    BLancer->setText(QStringLiteral("Attente pour ") +
+                     (MiliciensEnPremier ? QStringLiteral("armée") : QStringLiteral("miliciens")));
+    BLancer->setEnabled(false);
+    SecondesTotal = *attente;
+    // A relaunch counts its own wait: the bar and the final count start again.
+    SecondesEcoulees = 0;
+    setLargeurLJ(0);
+    TReste->setText(T->text());
+    if (SecondesTotal == 0) {
+        // Nothing to wait for: the second wave goes now.
+        setLargeurLJ(kBarreLargeur);
+        FinDecompte();
+        return;
+    }
+    Timer2->start();
+}
+
+void FAttaque::Timer2_Timer() {
+    const auto reste = zel::LitTemps(TReste->text());
+    if (!reste || *reste <= 0) {
+        Timer2->stop();
+        return;
+    }
+    const QString texte = zel::RetireSeconde(TReste->text());
+    TReste->setText(texte);
+    ++SecondesEcoulees;
+    const int ecoulees = std::min(SecondesEcoulees, SecondesTotal);
+    setLargeurLJ(SecondesTotal > 0
+                     ? int(std::floor(double(ecoulees) * kBarreLargeur / SecondesTotal))
+                     : kBarreLargeur);
+
+    if (texte == u"0:00:15") {
+        // The warning plays whatever the sound option says.
+        JoueSon(QStringLiteral("2emeVague15"), -1);
+        return;
+    }
+    if (texte == u"0:00:00") FinDecompte();
+}
+
+void FAttaque::FinDecompte() {
+    Timer2->stop();
+    // The options are read now: a change made during the countdown counts.
+    if (Fenetres(1, 4).number() == 1) JoueSon(QStringLiteral("2emeVague"), -1);
+    if (Fenetres(1, 3).number() == 1) {
+        QPointer<FAttaque> self(this);
+        MsgBox(QStringLiteral("Temps écoulé = ") + QString::number(SecondesEcoulees) +
+               QStringLiteral(" secondes\r\n\r\n") +
+               (MiliciensEnPremier ? QStringLiteral("Lancer l'armée")
+                                   : QStringLiteral("Lancer les miliciens")) +
+               u'.');
+        if (!self) return;
+    }
+    Reinitialise(QString());
+}
+
+void FAttaque::LStop_Click() {
+    Reinitialise(QStringLiteral("LStop"));
+}
+
+void FAttaque::Reinitialise(const QString& origine) {
+    if (origine.isEmpty()) {
+        LDist->clear();
+        TMili->clear();
+        TArm->clear();
+        T->clear();
+        TReste->clear();
+        LOrdre->clear();
+        BLancer->setText(QString()); // its enabled state stays
+    } else {
+        CalculeOrdre();
+    }
+    setLargeurLJ(0);
+    SecondesEcoulees = 0;
+    Timer2->stop();
+    TCoor->setFocus();
+    TCoor->selectWhole();
+}
+
+void FAttaque::ChU_Click(int i) {
+    if (!ChU[i]->isChecked() || Unites(i, 1).text() != u"0") return;
+    MsgBox(QStringLiteral("Vous ne pouvez pas sélectionner cette unité sans en avoir renseigné "
+                          "les temps dans les paramètres"));
+    ChU[i]->setChecked(false); // runs the guard again, which lets it be
+}
+
+void FAttaque::setLargeurLJ(int twips) {
+    largeurLJ_ = twips;
+    placeTwips(LJ, kBarreLeft, kBarreTop, twips, kBarreHauteur);
+}
+
+void FAttaque::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Form_Unload();
+}
+
+void FAttaque::Form_Unload() {
+    // A running countdown ends with the window, silently.
+    Timer2->stop();
+    SauvePlace(this, 1, {LeftOuverture, TopOuverture});
+}
