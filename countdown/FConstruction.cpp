@@ -92,7 +92,7 @@ FConstruction::FConstruction(QWidget* parent)
     setObjectName(QStringLiteral("FConstruction"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ZeL"));
-    setWindowIcon(QIcon(image("icon.svg")));
+    setWindowIcon(zel::iconOf(image("icon.svg")));
     creeControles();
     Form_Load();
 }

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QHash>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -92,6 +94,24 @@ const QCursor& handCursor() {
         return QCursor(pixmap, 10, 1);
     }();
     return cursor;
+}
+
+QIcon iconOf(const QString& picture) {
+    static QHash<QString, QIcon> made;
+    if (const auto it = made.constFind(picture); it != made.constEnd()) return *it;
+    QSvgRenderer renderer(picture);
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    made.insert(picture, icon);
+    return icon;
 }
 
 } // namespace zel

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QIcon;
 class QSvgRenderer;
 
 namespace zel {
@@ -47,5 +48,10 @@ private:
 
 // The pointing-hand pointer shown over the title strip and its buttons.
 const QCursor& handCursor();
+
+// A window icon drawn from a picture at the sizes desktops ask for. Drawn
+// here rather than by QIcon's SVG engine, whose plugin would otherwise be
+// loaded at every start.
+QIcon iconOf(const QString& picture);
 
 } // namespace zel

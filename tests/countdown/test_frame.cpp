@@ -143,6 +143,8 @@ TEST_F(Frame, AFramelessWhiteWindowWithDarkBlueVerdana) {
     EXPECT_EQ(w.minimumSize(), w.maximumSize()); // the player cannot resize it
     EXPECT_FALSE(w.windowIcon().isNull());
     EXPECT_FALSE(w.windowIcon().pixmap(16, 16).isNull());
+    for (QSize size : {QSize(16, 16), QSize(32, 32), QSize(64, 64)}) // sharp on high-DPI screens
+        EXPECT_TRUE(w.windowIcon().availableSizes().contains(size)) << size.width();
     EXPECT_EQ(background(&w), colours::white);
     EXPECT_EQ(textColor(&w), colours::darkBlue);
     EXPECT_DOUBLE_EQ(w.font().pointSizeF(), 9.0);
@@ -151,7 +153,9 @@ TEST_F(Frame, AFramelessWhiteWindowWithDarkBlueVerdana) {
     // The text boxes are the only controls that take the keyboard focus.
     for (QWidget* child : w.findChildren<QWidget*>()) {
         const bool box = qobject_cast<TextBox*>(child) != nullptr;
-        if (!box) EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
+        if (!box) {
+            EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
+        }
     }
 }
 

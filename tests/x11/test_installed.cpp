@@ -93,6 +93,7 @@ protected:
 };
 
 TEST_F(Installed, TheFolderHoldsTheProgramItsFileAndItsSounds) {
+    EXPECT_TRUE(QFile::exists(path("zel_sound.so")));
     for (const char* cue : {"fc1", "ff4", "FinOr", "FinLibre15", "FinLibre", "2emeVague"})
         EXPECT_TRUE(QFile::exists(path("sons/") + QLatin1String(cue) + QStringLiteral(".wav")))
             << cue;
@@ -127,6 +128,33 @@ TEST_F(Installed, ItOpensWhereItWasLeftAndTheCloseImageRemembersAMove) {
     ASSERT_TRUE(ends());
     EXPECT_EQ(zel.exitCode(), 0);
     EXPECT_EQ(param(), saved);
+}
+
+TEST_F(Installed, SoundIsLoadedWithTheFirstCueNotAtStartUp) {
+    QByteArray quiet = kParam;
+    quiet.replace("6000:4500:0:1:1|", "6000:4500:0:0:1|"); // sound on, no end message
+    setParam(quiet);
+    start();
+    const unsigned long id = window();
+    ASSERT_NE(id, 0u);
+    const auto loaded = [&](const char* library) {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(zel.processId()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+    };
+    EXPECT_FALSE(loaded("libQt6Multimedia"));
+    EXPECT_FALSE(loaded("zel_sound"));
+
+    // A countdown started at 0 ends two ticks later with the cue fc1.
+    click(1, {400 + 36 + 28, 300 + 20 + 8}); // the middle of T(0)
+    xdotool({QStringLiteral("type"), QStringLiteral("0")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(waitFor([&] { return loaded("zel_sound") && loaded("libQt6Multimedia"); }));
+    EXPECT_EQ(windowsOf(zel.processId()).size(), 1); // no message box
+
+    click(1, QPoint(400, 300) + QPoint(164, 9)); // IFermer, not moved
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(zel.exitCode(), 0);
+    EXPECT_EQ(param(), quiet);
 }
 
 TEST_F(Installed, WithoutItsFileItShowsTheStopBoxAndExitsWithAFailure) {
