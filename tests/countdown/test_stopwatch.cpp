@@ -8,6 +8,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace zel;
 using namespace zel::test;
@@ -286,6 +287,19 @@ TEST_F(Stopwatch, TheTwoTimersAndTheCityCountdownsAreIndependent) {
     click(w->IOr[0]);
     EXPECT_TRUE(w->Timer1[0]->isActive());
     EXPECT_EQ(orTip(), kOrRepos);
+}
+
+TEST_F(Stopwatch, ATipOnScreenFollowsTheCountdown) {
+    click(w->IOr[0]); // a click hides any tip; the player then rests the pointer
+    w->IOr[0]->setAttribute(Qt::WA_UnderMouse); // (there is no real pointer offscreen)
+    QToolTip::showText(w->IOr[0]->mapToGlobal(QPoint(8, 8)), orTip(), w->IOr[0]);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("0:15:00"));
+    w->TimerOr_Timer();
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("0:14:59"));
+    w->TimerOr_Timer();
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("0:14:58"));
+    QToolTip::hideText();
 }
 
 // The wiring to the real one-second timers.
