@@ -13,7 +13,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BENCH_BUILD:-$root/build-bench}
+build=${BENCH_BUILD:-$root/out/bench}
 runs=${RUNS:-9}
 idle=${IDLE_SECONDS:-30}
 
