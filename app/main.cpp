@@ -2,6 +2,7 @@
 #include "FConstruction.h"
 #include "FParam.h"
 #include "FTransport.h"
+#include "Image.h"
 #include "bzel.h"
 #include "forms.h"
 
@@ -12,7 +13,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZeL"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
+    QApplication::setWindowIcon(zel::iconOf(QStringLiteral(":/pictures/icon.svg")));
     zel::NumberFormat::setUser(zel::NumberFormat::fromLocale(QLocale::system()));
 
     zel::forms::define(QStringLiteral("FConstruction"), [] { return new FConstruction; });

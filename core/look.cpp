@@ -1,12 +1,18 @@
 #include "look.h"
 
+#include <QFontDatabase>
 #include <QWidget>
 
 namespace zel {
 
 QFont verdana(double pointSize, bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    // One family, chosen once: a first family that is not installed makes
+    // font lookups ask fontconfig for its fallbacks, which slowed the main
+    // window's start-up.
+    static const QString family = QFontDatabase::hasFamily(QStringLiteral("Verdana"))
+                                      ? QStringLiteral("Verdana")
+                                      : QStringLiteral("DejaVu Sans");
+    QFont font(family);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;

@@ -46,7 +46,12 @@ public:
     void soundPlayFromStart(const QString& alias) override { native::soundPlayFromStart(alias); }
     void setOnTop(QWidget* window, bool topmost) override { native::setOnTop(window, topmost); }
 
-    void endProgram(int status) override { QCoreApplication::exit(status); }
+    void endProgram(int status) override {
+        // The first failure stands: a file that could not be written on the
+        // way out is not turned into success by the window's ending after it.
+        if (endStatus_ == 0) endStatus_ = status;
+        QCoreApplication::exit(endStatus_);
+    }
 
     QRect screenTwips(const QWidget* window) override {
         QScreen* screen = window && window->isVisible() ? window->screen() : nullptr;
@@ -57,6 +62,9 @@ public:
     }
 
     QString executableFolder() override { return QCoreApplication::applicationDirPath(); }
+
+private:
+    int endStatus_ = 0;
 };
 
 Platform* installed = nullptr;

@@ -28,7 +28,8 @@ public:
     virtual void soundPlayFromStart(const QString& alias) = 0;
     // Into or out of the always-on-top layer, keeping place and size.
     virtual void setOnTop(QWidget* window, bool topmost) = 0;
-    // Ends the program at once, without any window's closing step.
+    // Ends the program at once, without any window's closing step. Once it
+    // was asked to end with a failure status, a later ending keeps that status.
     virtual void endProgram(int status) = 0;
     // Geometry, in twips, of the screen that shows the given window (the
     // primary screen when none is given or it is not shown).

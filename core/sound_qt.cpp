@@ -1,35 +1,50 @@
-// Sound cues through Qt Multimedia: one QSoundEffect per alias, kept open for
-// the whole run. QSoundEffect decodes plain PCM WAV only, which is what the
-// program ships; without an audio device it stays silent.
+// Sound cues through Qt Multimedia, which lives in the module zel_sound beside
+// the executable (sound_module.cpp) and is loaded with the first cue opened.
+// Without the module the cues are silent, as they are without an audio device.
 #include "native.h"
 
-#include <QHash>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 
 namespace zel::native {
 
 namespace {
 
-QHash<QString, QSoundEffect*>& cues() {
-    static QHash<QString, QSoundEffect*> open;
-    return open;
+using Open = void (*)(const QString&, const QString&);
+using Play = void (*)(const QString&);
+
+struct Module {
+    Open open = nullptr;
+    Play play = nullptr;
+};
+
+const Module& module() {
+    static const Module loaded = [] {
+        Module m;
+        // Kept loaded to the end of the process: the open cues live in it.
+        static QLibrary library(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zel_sound")));
+        if (!library.load()) {
+            qWarning("ZeL: no sound: %s", qPrintable(library.errorString()));
+            return m;
+        }
+        m.open = reinterpret_cast<Open>(library.resolve("zelSoundOpen"));
+        m.play = reinterpret_cast<Play>(library.resolve("zelSoundPlayFromStart"));
+        if (!m.open || !m.play) m = {};
+        return m;
+    }();
+    return loaded;
 }
 
 } // namespace
 
 void soundOpen(const QString& path, const QString& alias) {
-    if (cues().contains(alias)) return; // already open: the open fails, as it should
-    auto* effect = new QSoundEffect;    // released with the process
-    effect->setSource(QUrl::fromLocalFile(path));
-    cues().insert(alias, effect);
+    if (const Module& m = module(); m.open) m.open(path, alias);
 }
 
 void soundPlayFromStart(const QString& alias) {
-    QSoundEffect* effect = cues().value(alias);
-    if (!effect) return;
-    effect->stop();
-    effect->play();
+    if (const Module& m = module(); m.play) m.play(alias);
 }
 
 } // namespace zel::native

@@ -1,13 +1,19 @@
 #include "FConstruction.h"
 
-#include "bzel.h"
+#include "Image.h"
+#include "forms.h"
 #include "look.h"
 #include "textbox.h"
 #include "twips.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
+
+#include <map>
+#include <string_view>
 
 using namespace bZel;
 using zel::placeTwips;
@@ -20,6 +26,65 @@ constexpr int kHauteurSansVille = 330;               // city I hidden: the title
 
 const QString kInfoBulle[2] = {QStringLiteral("Construction"), QStringLiteral("Formation")};
 
+const QString kBulleOr =
+    QStringLiteral("Démarrer/Arrêter le chronomètre pour la récolte d'or (15mn)");
+const QString kBulleLibre = QStringLiteral("Décompte libre");
+const QString kTitreLibre = QStringLiteral("Décompte libre");
+
+// Dark bronze: reads as a frame against both the white rows and the gold end
+// of the title strip.
+const QColor kBordure{110, 82, 20};
+
+QString image(const char* file) {
+    return QStringLiteral(":/pictures/") + QLatin1String(file);
+}
+
+// The images of the title strip; the hidden ones only hold the pictures the
+// stopwatch and the free countdown switch between.
+struct ImagePlace {
+    const char* name;
+    int left, top, width, height; // twips
+    const char* picture;
+    bool button; // shown, with the hand pointer and a tooltip
+    const char* tip;
+};
+// clang-format off
+const ImagePlace kImages[] = {
+    // name         Left   Top  Width Height picture             button tooltip
+    {"LTitre",         0,    0,  2625,  270, "titre.svg",        true,  ""},
+    {"IAttaque",      30,   15,   240,  240, "attaque.svg",      true,  "Fenêtre d'attaque"},
+    {"IOr(0)",       360,   15,   240,  240, "or.svg",           true,  "Démarrer/Arrêter le chronomètre pour la récolte d'or (15mn)"},
+    {"IOr(1)",        60, 1680,   240,  240, "or_marche.svg",    false, ""},
+    {"IOr(2)",       300, 1680,   240,  240, "or.svg",           false, ""},
+    {"ILibre(0)",    660,   15,   240,  240, "libre.svg",        true,  "Décompte libre"},
+    {"ILibre(1)",   1380, 1680,   240,  240, "libre_marche.svg", false, ""},
+    {"ILibre(2)",   1680, 1680,   240,  240, "libre.svg",        false, ""},
+    {"ITransport",  1740,   15,   240,  240, "transport.svg",    true,  "Fenêtre de transport"},
+    {"IParam",      2070,   30,   240,  240, "param.svg",        true,  "Paramètres"},
+    {"IFermer",     2340,   15,   240,  240, "fermer.svg",       true,  "Fermer"},
+};
+// clang-format on
+const char* const kIOr[3] = {"IOr(0)", "IOr(1)", "IOr(2)"};
+const char* const kILibre[3] = {"ILibre(0)", "ILibre(1)", "ILibre(2)"};
+
+// The thin fixed border the platform would draw around a window without a
+// title bar; it lies above the controls and lets the mouse through.
+class Bordure : public QWidget {
+public:
+    explicit Bordure(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("Bordure"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(kBordure, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
 } // namespace
 
 FConstruction::FConstruction(QWidget* parent)
@@ -27,6 +92,7 @@ FConstruction::FConstruction(QWidget* parent)
     setObjectName(QStringLiteral("FConstruction"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ZeL"));
+    setWindowIcon(zel::iconOf(image("icon.svg")));
     creeControles();
     Form_Load();
 }
@@ -36,7 +102,76 @@ void FConstruction::creeControles() {
     zel::setBackground(this, zel::colours::white);
     zel::setTextColor(this, zel::colours::darkBlue);
     placeTwips(this, 19530, 1770, 3735, 2205);
+    creeBandeau();
+    creeVilles();
+    bordure_ = new Bordure(this);
+    bordure_->setGeometry(rect());
+    bordure_->raise();
+}
 
+void FConstruction::creeBandeau() {
+    std::map<std::string_view, zel::Image*> images;
+    for (const ImagePlace& p : kImages) {
+        auto* control = new zel::Image(::image(p.picture), this);
+        control->setObjectName(QLatin1String(p.name));
+        placeTwips(control, p.left, p.top, p.width, p.height);
+        if (p.button) {
+            control->setToolTip(QString::fromUtf8(p.tip));
+            control->setCursor(zel::handCursor());
+        } else {
+            control->hide();
+        }
+        images[p.name] = control;
+    }
+    LTitre = images["LTitre"];
+    IAttaque = images["IAttaque"];
+    ITransport = images["ITransport"];
+    IParam = images["IParam"];
+    IFermer = images["IFermer"];
+    for (int i = 0; i < 3; ++i) {
+        IOr[i] = images[kIOr[i]];
+        ILibre[i] = images[kILibre[i]];
+    }
+    LTitre->lower(); // behind everything else on the strip
+
+    auto* titre = new QLabel(QStringLiteral("ZEL"), this);
+    titre->setObjectName(QStringLiteral("zL(4)"));
+    titre->setAlignment(Qt::AlignCenter);
+    titre->setFont(zel::verdana(9, true));
+    zel::setTextColor(titre, Qt::black);
+    placeTwips(titre, 1095, 15, 435, 210);
+    titre->adjustSize(); // sizes itself to its text, from its Left and Top
+    // The strip under the title still takes the drag.
+    titre->setAttribute(Qt::WA_TransparentForMouseEvents);
+    zL[4] = titre;
+
+    connect(LTitre, &zel::Image::mouseDown, this, &FConstruction::Ltitre_MouseDown);
+    connect(LTitre, &zel::Image::mouseMove, this, &FConstruction::Ltitre_MouseMove);
+    connect(LTitre, &zel::Image::mouseUp, this, &FConstruction::Ltitre_MouseUp);
+    connect(IAttaque, &zel::Image::clicked, this, &FConstruction::IAttaque_Click);
+    connect(ITransport, &zel::Image::clicked, this, &FConstruction::ITransport_Click);
+    connect(IParam, &zel::Image::clicked, this, &FConstruction::IParam_Click);
+    connect(IFermer, &zel::Image::clicked, this, &FConstruction::IFermer_Click);
+    for (int i = 0; i < 3; ++i) {
+        connect(IOr[i], &zel::Image::clicked, this, [this, i] { IOr_Click(i); });
+        connect(ILibre[i], &zel::Image::clicked, this, [this, i] { ILibre_Click(i); });
+    }
+
+    auto timer = [this](const char* name) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(1000);
+        // Precise: a coarse timer may slip by up to 5 % a tick.
+        t->setTimerType(Qt::PreciseTimer);
+        return t;
+    };
+    TimerOr = timer("TimerOr");
+    TimerLibre = timer("TimerLibre");
+    connect(TimerOr, &QTimer::timeout, this, &FConstruction::TimerOr_Timer);
+    connect(TimerLibre, &QTimer::timeout, this, &FConstruction::TimerLibre_Timer);
+}
+
+void FConstruction::creeVilles() {
     static const char* romains[4] = {"I", "II", "III", "IV"};
     // Indices of the "C" and "F" labels of each row, as laid out.
     static const int labelC[4] = {0, 3, 6, 10};
@@ -153,13 +288,130 @@ void FConstruction::Timer1_Timer(int i) {
     if (isMinimized()) showNormal();
 }
 
+// Gold stopwatch: the remaining time is the tooltip of its button.
+
+void FConstruction::IOr_Click(int) {
+    if (TimerOr->isActive()) {
+        TimerOr->stop();
+        IOr[0]->changeToolTip(kBulleOr);
+        IOr[0]->setPicture(IOr[2]->picture());
+    } else {
+        IOr[0]->changeToolTip(QStringLiteral("0:15:00"));
+        TimerOr->start();
+        IOr[0]->setPicture(IOr[1]->picture());
+    }
+}
+
+void FConstruction::TimerOr_Timer() {
+    const QString reste = zel::RetireSeconde(IOr[0]->toolTip());
+    if (reste.isEmpty()) { // cannot happen: only this window writes the tip
+        IOr_Click(0);
+        return;
+    }
+    IOr[0]->changeToolTip(reste);
+    if (reste != u"0:00:00") return;
+    IOr_Click(0);
+    JoueSon(QStringLiteral("FinOr"), -1);
+}
+
+// Free countdown: the time and the message are asked for; the countdown runs
+// from the moment the time is given, while the message is still being asked.
+
+void FConstruction::ILibre_Click(int) {
+    if (TimerLibre->isActive()) {
+        TimerLibre->stop();
+        ILibre[0]->changeToolTip(kBulleLibre);
+        ILibre[0]->setPicture(ILibre[2]->picture());
+        return;
+    }
+    const QString temps = zel::NormaliseTemps(
+        InputBox(QStringLiteral("Entrez le temps à décompter sous la forme h:mm:ss"), kTitreLibre));
+    if (temps.isEmpty()) return;
+    ILibre[0]->changeToolTip(temps);
+    TimerLibre->start();
+    ILibre[0]->setPicture(ILibre[1]->picture());
+    // A countdown shorter than this box stays open ends meanwhile with the
+    // message stored before; the one typed here waits for a later end.
+    MessageLibre =
+        InputBox(QStringLiteral("Message à afficher à la fin du décompte :"), kTitreLibre);
+}
+
+void FConstruction::TimerLibre_Timer() {
+    const QString reste = zel::RetireSeconde(ILibre[0]->toolTip());
+    if (reste.isEmpty()) {
+        ILibre_Click(0);
+        return;
+    }
+    ILibre[0]->changeToolTip(reste);
+    if (reste == u"0:00:15") {
+        JoueSon(QStringLiteral("FinLibre15"), -1);
+        return;
+    }
+    if (reste != u"0:00:00") return;
+    ILibre_Click(0);
+    JoueSon(QStringLiteral("FinLibre"), -1);
+    if (!MessageLibre.isEmpty()) {
+        MsgBox(MessageLibre);
+        MessageLibre.clear();
+    }
+}
+
+// Dragging by the title strip, with any button and no limit to the screen:
+// the window follows the pointer, which keeps the spot of the strip it grabbed.
+
+void FConstruction::Ltitre_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
+    Deplacement = true;
+    XClic = x;
+    YClic = y;
+}
+
+void FConstruction::Ltitre_MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, float x, float y) {
+    if (!Deplacement) return;
+    zel::moveTwips(this, zel::leftTwips(this) + (x - XClic), zel::topTwips(this) + (y - YClic));
+}
+
+void FConstruction::Ltitre_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, float, float) {
+    Deplacement = false;
+}
+
+// The launcher: each window exists once, is brought forward when open, and
+// starts afresh after it was closed.
+
+void FConstruction::IAttaque_Click() {
+    zel::forms::show(QStringLiteral("FAttaque"));
+}
+
+void FConstruction::ITransport_Click() {
+    zel::forms::show(QStringLiteral("FTransport"));
+}
+
+void FConstruction::IParam_Click() {
+    zel::forms::show(QStringLiteral("FParam"));
+}
+
+void FConstruction::IFermer_Click() {
+    // Only this image saves the place; it writes the file only when the
+    // window has moved since it was loaded.
+    SauvePlace(this, 0, {LeftOuverture, TopOuverture});
+    close();
+}
+
 void FConstruction::closeEvent(QCloseEvent* event) {
     event->accept();
     Form_Unload();
 }
 
+void FConstruction::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (bordure_) bordure_->setGeometry(rect());
+}
+
 void FConstruction::Form_Unload() {
     // The program ends at once: the other windows do not run their closing
     // steps, running countdowns stop silently.
+    for (QTimer* timer : Timer1)
+        timer->stop();
+    TimerOr->stop();
+    TimerLibre->stop();
     zel::platform().endProgram(0);
 }

@@ -1,6 +1,10 @@
 // The countdown window, ZeL's main window: a narrow strip with, for each
-// city, a construction and a training countdown.
+// city, a construction and a training countdown, a title strip to drag it
+// by, the gold stopwatch, the free countdown, the images that open the other
+// windows and the one that ends the program.
 #pragma once
+
+#include "bzel.h"
 
 #include <QWidget>
 
@@ -10,8 +14,9 @@ class QLabel;
 class QTimer;
 
 namespace zel {
+class Image;
 class TextBox;
-}
+} // namespace zel
 
 class FConstruction : public QWidget {
     Q_OBJECT
@@ -19,29 +24,63 @@ public:
     explicit FConstruction(QWidget* parent = nullptr);
 
     // Controls, named as in the window's layout.
+    zel::Image* LTitre = nullptr;
+    zel::Image* IAttaque = nullptr;
+    std::array<zel::Image*, 3> IOr{};    // 0 the button, 1 running picture, 2 idle picture
+    std::array<zel::Image*, 3> ILibre{}; // the same for the free countdown
+    zel::Image* ITransport = nullptr;
+    zel::Image* IParam = nullptr;
+    zel::Image* IFermer = nullptr;
     std::array<QLabel*, 4> LVille{};
     std::array<zel::TextBox*, 8> T{};
     std::array<QTimer*, 8> Timer1{};
+    QTimer* TimerOr = nullptr;
+    QTimer* TimerLibre = nullptr;
     std::array<QLabel*, 11> zL{}; // zL(7) and zL(8) do not exist
 
     // Left and Top in twips right after the load step.
     int LeftOuverture = 0;
     int TopOuverture = 0;
+    // The message shown when the free countdown ends.
+    QString MessageLibre;
+    // Dragging by the title strip: on while a button is down on it, and the
+    // spot of the strip it grabbed, in twips.
+    bool Deplacement = false;
+    float XClic = 0;
+    float YClic = 0;
 
     void Form_Load();
     void T_Click(int index);
     void T_KeyPress(int index, int& key);
     void Timer1_Timer(int index);
 
+    void IOr_Click(int index);
+    void TimerOr_Timer();
+    void ILibre_Click(int index);
+    void TimerLibre_Timer();
+
+    void Ltitre_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+    void Ltitre_MouseMove(Qt::MouseButtons button, Qt::KeyboardModifiers shift, float x, float y);
+    void Ltitre_MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+
+    void IAttaque_Click();
+    void ITransport_Click();
+    void IParam_Click();
+    void IFermer_Click();
+
     // Number of cities shown by the load step.
     int villesAffichees() const { return villesAffichees_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void creeControles();
+    void creeBandeau();
+    void creeVilles();
     void Form_Unload();
 
+    QWidget* bordure_ = nullptr;
     int villesAffichees_ = 0;
 };

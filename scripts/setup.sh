@@ -13,8 +13,8 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
   # run: the platform plugins, SVG pictures, sound, a Verdana-like font
   qt6-qpa-plugins libqt6svg6 libqt6multimedia6 fonts-dejavu-core
-  # tests: GoogleTest, a real X server for the window tests, sound checks
-  googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick
+  # tests: GoogleTest, a real X server with a window manager for the window tests, sound checks
+  googletest libgtest-dev xvfb xauth openbox xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils sox
 )
 

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# ZeL's first benchmark. Builds, in this run and with the same flags, ZeL and
+# a floor program (a bare Qt Widgets window with one one-second timer), then
+# measures both under an X server of its own and prints medians:
+#   1. the time from exec to the main window being mapped;
+#   2. resident memory three seconds after the start (VmRSS, VmHWM);
+#   3. CPU time over 30 idle seconds, ZeL running all ten countdowns of its
+#      window, the floor its one timer;
+#   4. how late, against the wall clock, countdowns of 0:00:10, 0:01:00 and
+#      0:02:00 end (their cue; the end message follows it at once).
+# Not a test: nothing here runs under ctest or CI.
+#   Usage: bash bench/run.sh        (RUNS=N for more or fewer start-ups)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BENCH_BUILD:-$root/out/bench}
+runs=${RUNS:-9}
+idle=${IDLE_SECONDS:-30}
+
+for tool in Xvfb xdotool cmake; do
+  command -v "$tool" >/dev/null || { echo "bench: $tool is missing (scripts/setup.sh)" >&2; exit 1; }
+done
+
+echo "== building ZeL and the floor (Release) in $build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF \
+  -DZEL_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+
+work=$(mktemp -d)
+xvfb_pid='' pids=()
+stop() {
+  local status=$?
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+  exit "$status"
+}
+trap stop EXIT
+trap 'exit 130' INT TERM
+
+# A portable folder as a player has it, with a parameter file that puts the
+# window at (100, 100) and turns the end messages and sounds on.
+cmake --install "$build" --prefix "$work/zel" >/dev/null
+printf '%s\r\n' '120:45|300:612|455:230|610:508' \
+  '240:33.33: |180:20.20:oui|60:06.06: |180:24.24:oui|150:18.18:oui|180:22.22:oui|90:12.12:oui|120:15.15: |300:36.36: |360:48.48: |420:54.54: |480:60.61: ' \
+  '1500:1500:0:1:1|13380:300:0:1:1|9030:300:0:1000:0' >"$work/zel/zel.prm"
+zel="$work/zel/zel"
+floor="$build/bench/zel_floor"
+watch="$build/bench/zel_startwatch"
+lateness="$build/bench/zel_lateness"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 </dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "bench: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+echo "== X server $DISPLAY, $(nproc) cores, $runs start-ups of each program"
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "nan" }'; }
+
+# 1 and 2: start-up and memory, the programs taking turns.
+for i in $(seq "$runs"); do
+  "$watch" 3 "$floor" >>"$work/floor.start" 2>/dev/null
+  "$watch" 3 "$floor" --text >>"$work/text.start" 2>/dev/null
+  "$watch" 3 "$zel" >>"$work/zel.start" 2>/dev/null
+done
+for f in floor text zel; do
+  for c in 1 2 3; do awk -v c=$c '{ print $c }' "$work/$f.start" | median; done | paste -sd' ' >"$work/$f.med"
+done
+read -r floor_map floor_rss floor_hwm <"$work/floor.med"
+read -r text_map text_rss text_hwm <"$work/text.med"
+read -r zel_map zel_rss zel_hwm <"$work/zel.med"
+
+# 3: CPU over idle seconds. The two run side by side; ZeL is given its ten
+# countdowns through the real pointer and keyboard.
+# CPU time of all the process's threads, in nanoseconds (schedstat is finer
+# than the clock ticks of /proc/PID/stat).
+cpu_ns() {
+  local total=0 run _
+  for f in /proc/"$1"/task/*/schedstat; do
+    read -r run _ <"$f" && total=$((total + run))
+  done
+  echo "$total"
+}
+cpu_rounds=${CPU_ROUNDS:-3}
+echo "== CPU: $cpu_rounds rounds of $idle idle seconds"
+for r in $(seq "$cpu_rounds"); do
+  "$floor" 2>/dev/null & fp=$!
+  "$zel" 2>/dev/null & zp=$!
+  pids=("$fp" "$zp")
+  for _ in $(seq 100); do
+    [ -n "$(xdotool search --onlyvisible --pid "$zp" 2>/dev/null)" ] && break
+    sleep 0.1
+  done
+  # The eight city boxes, at (100, 100) + their place; then gold and free.
+  for i in 0 1 2 3 4 5 6 7; do
+    x=$((100 + (i % 2 == 0 ? 36 : 112) + 28)) y=$((100 + 20 + 20 * (i / 2) + 8))
+    xdotool mousemove "$x" "$y" click 1
+    xdotool type --delay 5 "1:00:00"
+    xdotool key Return
+  done
+  xdotool mousemove 132 109 click 1
+  xdotool mousemove 152 109 click 1
+  sleep 0.5
+  xdotool type --delay 5 "0:50:00" && xdotool key Return
+  sleep 0.5
+  xdotool type --delay 5 "fin" && xdotool key Return
+  xdotool mousemove 600 600
+  sleep 1
+  f0=$(cpu_ns "$fp") z0=$(cpu_ns "$zp")
+  sleep "$idle"
+  f1=$(cpu_ns "$fp") z1=$(cpu_ns "$zp")
+  kill "$fp" "$zp"; wait "$fp" "$zp" 2>/dev/null || true
+  pids=()
+  awk -v a="$f0" -v b="$f1" 'BEGIN { printf "%.1f\n", (b - a) / 1e6 }' >>"$work/floor.cpu"
+  awk -v a="$z0" -v b="$z1" 'BEGIN { printf "%.1f\n", (b - a) / 1e6 }' >>"$work/zel.cpu"
+done
+floor_cpu=$(median <"$work/floor.cpu")
+zel_cpu=$(median <"$work/zel.cpu")
+
+# 4: lateness. Five windows side by side with precise timers, two with
+# coarse ones for comparison; each runs four countdowns at once.
+echo "== lateness: 0:00:10, 0:01:00 and 0:02:00 countdowns (about two minutes)"
+for r in 1 2 3 4 5; do "$lateness" >"$work/late.$r" 2>/dev/null & pids+=($!); done
+for r in 1 2; do "$lateness" --coarse >"$work/coarse.$r" 2>/dev/null & pids+=($!); done
+wait "${pids[@]}" || true
+pids=()
+late() { cat "$work"/$1.* | awk -v n="$2" '$1 == n { print $3 }' | median; }
+
+echo
+echo "ZeL against the floor (medians)"
+printf '  %-36s %9s %9s %7s %12s\n' "" "floor" "ZeL" "ratio" "target"
+printf '  %-36s %9s %9s %7s %12s\n' "exec to window mapped (ms)" "$floor_map" "$zel_map" "$(ratio "$zel_map" "$floor_map")" "<= 1.20"
+printf '  %-36s %9s %9s %7s %12s\n' "VmRSS after 3 s (kB)" "$floor_rss" "$zel_rss" "$(ratio "$zel_rss" "$floor_rss")" "<= 1.15"
+printf '  %-36s %9s %9s %7s %12s\n' "VmHWM after 3 s (kB)" "$floor_hwm" "$zel_hwm" "$(ratio "$zel_hwm" "$floor_hwm")" "<= 1.15"
+printf '  %-36s %9s %9s %7s %12s\n' "CPU over ${idle} idle s (ms)" "$floor_cpu" "$zel_cpu" "$(ratio "$zel_cpu" "$floor_cpu")" "-"
+echo
+echo "The same against a floor that also shows ZeL's eight text boxes and twelve labels"
+printf '  %-36s %9s %9s %7s\n' "exec to window mapped (ms)" "$text_map" "$zel_map" "$(ratio "$zel_map" "$text_map")"
+printf '  %-36s %9s %9s %7s\n' "VmRSS after 3 s (kB)" "$text_rss" "$zel_rss" "$(ratio "$zel_rss" "$text_rss")"
+printf '  %-36s %9s %9s %7s\n' "VmHWM after 3 s (kB)" "$text_hwm" "$zel_hwm" "$(ratio "$zel_hwm" "$text_hwm")"
+echo
+echo "End of a countdown against the wall clock, ms late (median; target: 0:01:00 within 50)"
+printf '  %-28s %10s %10s\n' "" "precise" "coarse"
+printf '  %-28s %10s %10s\n' "city box, 0:00:10" "$(late late fc1)" "$(late coarse fc1)"
+printf '  %-28s %10s %10s\n' "city box, 0:01:00" "$(late late ff1)" "$(late coarse ff1)"
+printf '  %-28s %10s %10s\n' "city box, 0:02:00" "$(late late fc2)" "$(late coarse fc2)"
+printf '  %-28s %10s %10s\n' "free countdown, 0:01:00" "$(late late FinLibre)" "$(late coarse FinLibre)"
+printf '  %-28s %10s\n' "end message after its cue" "$(late late message-after-cue)"

@@ -1,0 +1,197 @@
+// The program as a player gets it: installed into a portable folder, started
+// as its own process on the X server, found and driven from outside.
+#include "xtools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zel::x11;
+
+namespace {
+
+const QByteArray kParam =
+    "120:45|300:612|455:230|610:508\r\n"
+    "240:33.33: |180:20.20:oui|60:06.06: |180:24.24:oui|150:18.18:oui|180:22.22:oui|"
+    "90:12.12:oui|120:15.15: |300:36.36: |360:48.48: |420:54.54: |480:60.61: \r\n"
+    "6000:4500:0:1:1|13380:300:0:1:1|9030:300:0:1000:0\r\n";
+
+class Installed : public ::testing::Test {
+protected:
+    // One portable folder for the whole suite: cmake --install of the build.
+    static void SetUpTestSuite() {
+        folder = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(folder->isValid());
+        QProcess install;
+        install.start(QStringLiteral(ZEL_CMAKE_COMMAND),
+                      {QStringLiteral("--install"), QStringLiteral(ZEL_BUILD_DIR),
+                       QStringLiteral("--prefix"), folder->path()});
+        ASSERT_TRUE(install.waitForFinished(120000));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(QFile::exists(path("zel")));
+        ASSERT_TRUE(QDir(path("sons")).exists());
+        QDir(path("zel.prm.new")).removeRecursively();
+        setParam(kParam);
+    }
+    void TearDown() override {
+        if (zel.state() != QProcess::NotRunning) {
+            zel.kill();
+            zel.waitForFinished(5000);
+        }
+    }
+
+    static QString path(const char* name) {
+        return QDir(folder->path()).filePath(QLatin1String(name));
+    }
+    static void setParam(const QByteArray& content) {
+        QFile f(path("zel.prm"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    static QByteArray param() {
+        QFile f(path("zel.prm"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void start() {
+        zel.setProgram(path("zel"));
+        zel.setWorkingDirectory(QDir::rootPath()); // the file is found beside the program
+        zel.start();
+        ASSERT_TRUE(zel.waitForStarted(10000));
+    }
+    // The one window the program shows, once it is mapped.
+    unsigned long window() {
+        QList<unsigned long> ids;
+        waitFor([&] { return !(ids = windowsOf(zel.processId())).isEmpty(); }, 15000);
+        EXPECT_EQ(ids.size(), 1);
+        return ids.value(0);
+    }
+    bool ends(int limitMs = 15000) {
+        return waitFor([&] { return zel.state() == QProcess::NotRunning; }, limitMs);
+    }
+    // Gives the keyboard to a window, then types a key.
+    static void key(unsigned long id, const char* name) {
+        xdotool({QStringLiteral("windowactivate"), QString::number(id)});
+        waitFor([&] {
+            return xdotool({QStringLiteral("getactivewindow")}).trimmed() == QString::number(id);
+        });
+        xdotool({QStringLiteral("key"), QLatin1String(name)});
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> folder;
+    QProcess zel;
+};
+
+TEST_F(Installed, TheFolderHoldsTheProgramItsFileAndItsSounds) {
+    EXPECT_TRUE(QFile::exists(path("zel_sound.so")));
+    for (const char* cue : {"fc1", "ff4", "FinOr", "FinLibre15", "FinLibre", "2emeVague"})
+        EXPECT_TRUE(QFile::exists(path("sons/") + QLatin1String(cue) + QStringLiteral(".wav")))
+            << cue;
+    EXPECT_TRUE(QFileInfo(path("zel")).isExecutable());
+}
+
+TEST_F(Installed, ItOpensWhereItWasLeftAndTheCloseImageRemembersAMove) {
+    start();
+    unsigned long id = window();
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(windowInfo(id).geometry, QRect(400, 300, 175, 102));
+    EXPECT_EQ(property(id, QStringLiteral("WM_NAME")), QStringLiteral("\"ZeL\""));
+    EXPECT_TRUE(property(id, QStringLiteral("WM_CLASS")).contains(QStringLiteral("\"zel\"")));
+
+    // Dragged by the strip, then closed with its close image.
+    drag(1, {421, 308}, {451, 328});
+    EXPECT_TRUE(waitFor([&] { return windowInfo(id).geometry.topLeft() == QPoint(430, 320); }));
+    click(1, QPoint(430, 320) + QPoint(164, 9)); // the middle of IFermer
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(zel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(zel.exitCode(), 0);
+    EXPECT_TRUE(param().contains("\r\n6450:4800:0:1:1|13380:300:0:1:1|")) << param().toStdString();
+
+    // The next start places it there; closing it any other way saves nothing.
+    start();
+    id = window();
+    EXPECT_EQ(windowInfo(id).geometry.topLeft(), QPoint(430, 320));
+    const QByteArray saved = param();
+    drag(1, {451, 328}, {501, 378});
+    EXPECT_TRUE(waitFor([&] { return windowInfo(id).geometry.topLeft() == QPoint(480, 370); }));
+    key(id, "alt+F4");
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(zel.exitCode(), 0);
+    EXPECT_EQ(param(), saved);
+}
+
+TEST_F(Installed, SoundIsLoadedWithTheFirstCueNotAtStartUp) {
+    QByteArray quiet = kParam;
+    quiet.replace("6000:4500:0:1:1|", "6000:4500:0:0:1|"); // sound on, no end message
+    setParam(quiet);
+    start();
+    const unsigned long id = window();
+    ASSERT_NE(id, 0u);
+    const auto loaded = [&](const char* library) {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(zel.processId()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+    };
+    EXPECT_FALSE(loaded("libQt6Multimedia"));
+    EXPECT_FALSE(loaded("zel_sound"));
+
+    // A countdown started at 0 ends two ticks later with the cue fc1.
+    click(1, {400 + 36 + 28, 300 + 20 + 8}); // the middle of T(0)
+    xdotool({QStringLiteral("type"), QStringLiteral("0")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(waitFor([&] { return loaded("zel_sound") && loaded("libQt6Multimedia"); }));
+    EXPECT_EQ(windowsOf(zel.processId()).size(), 1); // no message box
+
+    click(1, QPoint(400, 300) + QPoint(164, 9)); // IFermer, not moved
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(zel.exitCode(), 0);
+    EXPECT_EQ(param(), quiet);
+}
+
+TEST_F(Installed, WithoutItsFileItShowsTheStopBoxAndExitsWithAFailure) {
+    ASSERT_TRUE(QFile::remove(path("zel.prm")));
+    start();
+    const unsigned long id = window(); // the message box, and nothing else
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(property(id, QStringLiteral("WM_NAME")), QStringLiteral("\"ZeL\""));
+    EXPECT_TRUE(
+        property(id, QStringLiteral("_NET_WM_WINDOW_TYPE")).contains(QStringLiteral("DIALOG")));
+    EXPECT_NE(windowInfo(id).geometry.size(), QSize(175, 102));
+    key(id, "Return");
+    ASSERT_TRUE(ends());
+    EXPECT_NE(zel.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(path("zel.prm"))); // nothing written
+}
+
+TEST_F(Installed, AFileThatCannotBeWrittenOnClosingEndsWithAFailure) {
+    // A folder where the new file would go makes the write fail, even as root.
+    ASSERT_TRUE(QDir().mkpath(path("zel.prm.new")));
+    start();
+    const unsigned long id = window();
+    ASSERT_NE(id, 0u);
+    drag(1, {421, 308}, {451, 328});
+    EXPECT_TRUE(waitFor([&] { return windowInfo(id).geometry.topLeft() == QPoint(430, 320); }));
+    click(1, QPoint(430, 320) + QPoint(164, 9));
+    // The stop box says so; once it is closed the program ends with a failure.
+    unsigned long box = 0;
+    ASSERT_TRUE(waitFor([&] {
+        for (unsigned long w : windowsOf(zel.processId()))
+            if (w != id) box = w;
+        return box != 0;
+    }));
+    key(box, "Return");
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(zel.exitCode(), 1);
+    EXPECT_EQ(param(), kParam);
+}
+
+} // namespace

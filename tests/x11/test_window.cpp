@@ -1,0 +1,156 @@
+// The main window on a real X server with a window manager: where and how it
+// is mapped, a drag with the real pointer, and the always-on-top layer.
+#include "FConstruction.h"
+#include "Image.h"
+#include "bzel.h"
+#include "twips.h"
+#include "xtools.h"
+#include "zeltest.h"
+
+#include <QPointer>
+#include <QTest>
+
+using namespace zel;
+using namespace zel::test;
+using namespace zel::x11;
+
+namespace {
+
+// The fake platform, with the real window layering.
+class RealLayering final : public Platform {
+public:
+    explicit RealLayering(FakePlatform& fake) : fake_(fake) {}
+    void messageBox(const QString& t, MsgIcon i, const QString& title) override {
+        fake_.messageBox(t, i, title);
+    }
+    QString inputBox(const QString& p, const QString& t, const QString& d) override {
+        return fake_.inputBox(p, t, d);
+    }
+    void soundOpen(const QString& p, const QString& a) override { fake_.soundOpen(p, a); }
+    void soundPlayFromStart(const QString& a) override { fake_.soundPlayFromStart(a); }
+    void setOnTop(QWidget* w, bool top) override { qtPlatform().setOnTop(w, top); }
+    void endProgram(int status) override { fake_.endProgram(status); }
+    QRect screenTwips(const QWidget* w) override { return qtPlatform().screenTwips(w); }
+    QString executableFolder() override { return fake_.executableFolder(); }
+
+private:
+    FakePlatform& fake_;
+};
+
+class RealWindow : public ZelTest {
+protected:
+    void SetUp() override {
+        ZelTest::SetUp();
+        installPlatform(&layering);
+        writeParam(sampleParam());
+        ASSERT_TRUE(bZel::ReadParam());
+        bZel::Fenetres(0, 2) = 0.0; // not always on top, unless a test says so
+    }
+
+    // Shows the window and waits until the X server shows it.
+    FConstruction* open() {
+        auto* w = new FConstruction;
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(waitFor([&] { return windowInfo(w->winId()).viewable; }));
+        return w;
+    }
+
+    static bool above(const QWidget* w) {
+        return property(w->winId(), QStringLiteral("_NET_WM_STATE"))
+            .contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+    }
+
+    RealLayering layering{fake};
+};
+
+TEST_F(RealWindow, IsMappedFramelessAtItsStoredPlaceAndSize) {
+    struct Case {
+        double left, top;       // twips
+        const char* hiddenCity; // the first hidden city, or none
+        int height;             // pixels
+    };
+    const Case cases[] = {{4500, 3000, nullptr, 102}, {16275, 300, "2", 62}, {0, 0, "1", 42}};
+    for (const auto& c : cases) {
+        bZel::Fenetres(0, 0) = c.left;
+        bZel::Fenetres(0, 1) = c.top;
+        if (c.hiddenCity) bZel::Villes(QByteArray(c.hiddenCity).toInt(), 0) = QStringLiteral("-");
+        FConstruction* w = open();
+        const QRect expected(twipsToPx(c.left), twipsToPx(c.top), 175, c.height);
+        EXPECT_EQ(windowInfo(w->winId()).geometry, expected) << c.left;
+        EXPECT_EQ(w->frameGeometry(), expected) << c.left;
+        // No decorations asked of the window manager, and none given.
+        const QStringList hints =
+            property(w->winId(), QStringLiteral("_MOTIF_WM_HINTS")).split(QStringLiteral(", "));
+        ASSERT_GE(hints.size(), 3) << c.left;
+        EXPECT_TRUE(hints[0].toUInt(nullptr, 16) & 2) << c.left; // decorations given
+        EXPECT_EQ(hints[2].toUInt(nullptr, 16), 0u) << c.left;   // ... and none
+        EXPECT_EQ(property(w->winId(), QStringLiteral("_NET_FRAME_EXTENTS")),
+                  QStringLiteral("0, 0, 0, 0"))
+            << c.left;
+        EXPECT_FALSE(above(w));
+        delete w;
+    }
+}
+
+TEST_F(RealWindow, ARealDragMovesItAndTheCloseImageSavesTheNewPlace) {
+    struct Case {
+        int button; // X button number: 1 left, 3 right
+        QPoint by;
+    };
+    const Case cases[] = {{1, {-40, 30}}, {3, {-25, 12}}}; // it starts at the right edge
+    for (const auto& c : cases) {
+        writeParam(sampleParam());
+        bZel::Fenetres.clear();
+        ASSERT_TRUE(bZel::ReadParam());
+        bZel::Fenetres(0, 2) = 0.0;
+        fake.endings.clear();
+        QPointer<FConstruction> w = open();
+        const QRect start = windowInfo(w->winId()).geometry;
+        ASSERT_EQ(start.topLeft(), QPoint(1085, 20));
+
+        // Grab the strip between two buttons and let go elsewhere.
+        const QPoint grab = start.topLeft() + QPoint(21, 8);
+        drag(c.button, grab, grab + c.by);
+        EXPECT_TRUE(waitFor([&] {
+            return windowInfo(w->winId()).geometry.topLeft() == start.topLeft() + c.by;
+        })) << c.button;
+        EXPECT_EQ(w->pos(), start.topLeft() + c.by) << c.button;
+        EXPECT_FALSE(w->Deplacement) << c.button;
+
+        click(1, w->mapToGlobal(w->IFermer->geometry().center()));
+        ASSERT_TRUE(waitFor([&] { return !fake.endings.empty(); })) << c.button;
+        const QByteArray line = readParam().split('\n').value(2);
+        const QByteArray expected = QByteArray::number(16275 + 15 * c.by.x()) + ':' +
+                                    QByteArray::number(300 + 15 * c.by.y()) + ":0:1:1|";
+        EXPECT_TRUE(line.startsWith(expected)) << line.toStdString();
+        EXPECT_TRUE(waitFor([&] { return w.isNull(); })) << c.button; // closed and destroyed
+    }
+}
+
+TEST_F(RealWindow, AlwaysOnTopSetsAndClearsTheLayerWithoutMovingIt) {
+    FConstruction* w = open();
+    const QRect place = windowInfo(w->winId()).geometry;
+    ASSERT_FALSE(above(w));
+
+    bZel::SetOnTop(w, bZel::HWND_TOPMOST);
+    EXPECT_TRUE(waitFor([&] { return above(w); }));
+    EXPECT_EQ(windowInfo(w->winId()).geometry, place);
+    EXPECT_TRUE(windowInfo(w->winId()).viewable);
+    EXPECT_EQ(w->frameGeometry(), place);
+
+    bZel::SetOnTop(w, bZel::HWND_NOTOPMOST);
+    EXPECT_TRUE(waitFor([&] { return !above(w); }));
+    EXPECT_EQ(windowInfo(w->winId()).geometry, place);
+    EXPECT_TRUE(windowInfo(w->winId()).viewable);
+    delete w;
+
+    // With its option set, the window opens in the layer, at its place.
+    bZel::Fenetres(0, 2) = 1.0;
+    w = open();
+    EXPECT_TRUE(waitFor([&] { return above(w); }));
+    EXPECT_EQ(windowInfo(w->winId()).geometry.topLeft(), place.topLeft());
+    delete w;
+}
+
+} // namespace

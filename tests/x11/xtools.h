@@ -1,0 +1,41 @@
+// The X tools the real-window tests use to look at windows from outside the
+// program (xwininfo, xprop) and to move the real pointer (xdotool). Every
+// call and every wait has a time limit, and the event loop runs meanwhile.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace zel::x11 {
+
+// Runs a tool to its end and gives what it printed; "" when it failed or
+// took longer than the limit (it is then killed).
+QString run(const QString& program, const QStringList& arguments, int limitMs = 10000);
+// xdotool with these arguments.
+QString xdotool(const QStringList& arguments);
+
+// Waits, running the event loop, until the condition holds or the time is up.
+bool waitFor(const std::function<bool()>& condition, int limitMs = 10000);
+
+struct WindowInfo {
+    bool viewable = false;
+    QRect geometry; // on the screen, in pixels
+};
+// What the X server knows of a window; an empty geometry when it is gone.
+WindowInfo windowInfo(unsigned long id);
+// A property of a window as xprop prints it ("" when it has none).
+QString property(unsigned long id, const QString& name);
+
+// The visible top-level windows of a process, as X window ids.
+QList<unsigned long> windowsOf(qint64 pid);
+
+// The real pointer: moves to a point of the screen, in small steps when a
+// button is down so that every step is a motion the program sees.
+void pointerTo(QPoint screen);
+void drag(int button, QPoint from, QPoint to);
+void click(int button, QPoint at);
+
+} // namespace zel::x11
