@@ -92,7 +92,7 @@ TEST_F(Window, EveryControlStandsAtItsPlace) {
             EXPECT_FALSE(l->isEditable()) << r.name;
         }
         EXPECT_EQ(text, QString::fromUtf8(r.text)) << r.name;
-        EXPECT_EQ(c->font().families().value(0), QStringLiteral("Verdana")) << r.name;
+        EXPECT_EQ(c->font().family(), zel::verdana(8.25).family()) << r.name;
         EXPECT_DOUBLE_EQ(c->font().pointSizeF(), 8.25) << r.name;
     }
     QStringList units;
