@@ -2,8 +2,10 @@
 // on the open attack and transport windows, settings saved in one window and
 // used by another, and places remembered through the file.
 #include "FAttaque.h"
+#include "FConstruction.h"
 #include "FParam.h"
 #include "FTransport.h"
+#include "Image.h"
 #include "bzel.h"
 #include "controls.h"
 #include "forms.h"
@@ -184,6 +186,37 @@ TEST_F(Together, ReloadShowsTheFileAndLeavesTheOpenWindowsLayersAlone) {
     EXPECT_FALSE(param->ChFenetre[3]->isChecked()); // the file's value
     EXPECT_EQ(fake.onTop.size(), calls);
     EXPECT_EQ(bZel::Fenetres(1, 2).number(), 0);
+}
+
+TEST_F(Together, TheLauncherOpensEachRealWindowOnce) {
+    FConstruction main;
+    main.show();
+    QTest::mouseClick(main.IAttaque, Qt::LeftButton);
+    QTest::mouseClick(main.IAttaque, Qt::LeftButton, {}, QPoint(), 600); // not a double click
+    QTest::mouseClick(main.ITransport, Qt::LeftButton);
+    QTest::mouseClick(main.IParam, Qt::LeftButton);
+    int attaques = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<FAttaque*>(w)) ++attaques;
+    EXPECT_EQ(attaques, 1);
+    EXPECT_NE(qobject_cast<FAttaque*>(forms::find(QStringLiteral("FAttaque"))), nullptr);
+    EXPECT_NE(qobject_cast<FTransport*>(forms::find(QStringLiteral("FTransport"))), nullptr);
+    EXPECT_NE(qobject_cast<FParam*>(forms::find(QStringLiteral("FParam"))), nullptr);
+}
+
+TEST_F(Together, ClosingTheMainWindowLeavesAMovedAttackWindowsPlaceUnsaved) {
+    auto* main = new FConstruction;
+    main->show();
+    main->IAttaque_Click();
+    auto* attaque = qobject_cast<FAttaque*>(forms::find(QStringLiteral("FAttaque")));
+    ASSERT_NE(attaque, nullptr);
+    attaque->move(attaque->pos() + QPoint(40, 40));
+    main->move(main->pos() + QPoint(-20, 0));
+    main->IFermer_Click(); // saves the main window's own place, then ends
+    EXPECT_EQ(fake.endings, std::vector<int>{0});
+    EXPECT_EQ(bZel::Fenetres(1, 0).number(), 13380);
+    EXPECT_TRUE(readParam().contains("|13380:300:0:1:1|"));
+    EXPECT_TRUE(readParam().contains("\r\n15975:300:1:1:1|"));
 }
 
 } // namespace
