@@ -4,6 +4,7 @@
 #include "Image.h"
 #include "bzel.h"
 #include "forms.h"
+#include "forwardingplatform.h"
 #include "look.h"
 #include "textbox.h"
 #include "twips.h"
@@ -412,27 +413,13 @@ TEST_F(Launcher, ClosingTheMainWindowLeavesAMovedChildsPlaceUnchanged) {
 
 // The fake platform, except that ending the program ends the event loop for
 // real, as the Qt platform does.
-class EndingPlatform final : public Platform {
+class EndingPlatform final : public ForwardingPlatform {
 public:
-    explicit EndingPlatform(FakePlatform& fake) : fake_(fake) {}
-    void messageBox(const QString& t, MsgIcon i, const QString& title) override {
-        fake_.messageBox(t, i, title);
-    }
-    QString inputBox(const QString& p, const QString& t, const QString& d) override {
-        return fake_.inputBox(p, t, d);
-    }
-    void soundOpen(const QString& p, const QString& a) override { fake_.soundOpen(p, a); }
-    void soundPlayFromStart(const QString& a) override { fake_.soundPlayFromStart(a); }
-    void setOnTop(QWidget* w, bool top) override { fake_.setOnTop(w, top); }
+    using ForwardingPlatform::ForwardingPlatform;
     void endProgram(int status) override {
-        fake_.endProgram(status);
+        ForwardingPlatform::endProgram(status);
         qtPlatform().endProgram(status);
     }
-    QRect screenTwips(const QWidget* w) override { return fake_.screenTwips(w); }
-    QString executableFolder() override { return fake_.executableFolder(); }
-
-private:
-    FakePlatform& fake_;
 };
 
 TEST_F(Launcher, TheProgramEndsWithoutTheOtherWindowsClosingSteps) {

@@ -2,31 +2,17 @@
 // cue again while it plays (restart), and another one over it. The sons
 // folder is taken from the first argument.
 #include "bzel.h"
-#include "platform.h"
+#include "forwardingplatform.h"
 
 #include <QApplication>
 #include <QTimer>
 
 namespace {
 
-class FolderPlatform final : public zel::Platform {
+class FolderPlatform final : public zel::test::ForwardingPlatform {
 public:
-    explicit FolderPlatform(QString folder) : folder_(std::move(folder)) {}
-    void messageBox(const QString& t, zel::MsgIcon i, const QString& s) override {
-        zel::qtPlatform().messageBox(t, i, s);
-    }
-    QString inputBox(const QString& p, const QString& t, const QString& d) override {
-        return zel::qtPlatform().inputBox(p, t, d);
-    }
-    void soundOpen(const QString& path, const QString& alias) override {
-        zel::qtPlatform().soundOpen(path, alias);
-    }
-    void soundPlayFromStart(const QString& alias) override {
-        zel::qtPlatform().soundPlayFromStart(alias);
-    }
-    void setOnTop(QWidget* w, bool on) override { zel::qtPlatform().setOnTop(w, on); }
-    void endProgram(int status) override { zel::qtPlatform().endProgram(status); }
-    QRect screenTwips(const QWidget* w) override { return zel::qtPlatform().screenTwips(w); }
+    explicit FolderPlatform(QString folder)
+        : ForwardingPlatform(zel::qtPlatform()), folder_(std::move(folder)) {}
     QString executableFolder() override { return folder_; }
 
 private:

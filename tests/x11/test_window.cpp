@@ -3,6 +3,7 @@
 #include "FConstruction.h"
 #include "Image.h"
 #include "bzel.h"
+#include "forwardingplatform.h"
 #include "twips.h"
 #include "xtools.h"
 #include "zeltest.h"
@@ -17,24 +18,11 @@ using namespace zel::x11;
 namespace {
 
 // The fake platform, with the real window layering.
-class RealLayering final : public Platform {
+class RealLayering final : public ForwardingPlatform {
 public:
-    explicit RealLayering(FakePlatform& fake) : fake_(fake) {}
-    void messageBox(const QString& t, MsgIcon i, const QString& title) override {
-        fake_.messageBox(t, i, title);
-    }
-    QString inputBox(const QString& p, const QString& t, const QString& d) override {
-        return fake_.inputBox(p, t, d);
-    }
-    void soundOpen(const QString& p, const QString& a) override { fake_.soundOpen(p, a); }
-    void soundPlayFromStart(const QString& a) override { fake_.soundPlayFromStart(a); }
+    using ForwardingPlatform::ForwardingPlatform;
     void setOnTop(QWidget* w, bool top) override { qtPlatform().setOnTop(w, top); }
-    void endProgram(int status) override { fake_.endProgram(status); }
     QRect screenTwips(const QWidget* w) override { return qtPlatform().screenTwips(w); }
-    QString executableFolder() override { return fake_.executableFolder(); }
-
-private:
-    FakePlatform& fake_;
 };
 
 class RealWindow : public ZelTest {

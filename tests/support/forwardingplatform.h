@@ -1,0 +1,34 @@
+// A platform that passes every call on to another one; a test overrides only
+// the calls it wants real (the Qt layering, the real end of the event loop)
+// and keeps the fake for the rest.
+#pragma once
+
+#include "platform.h"
+
+namespace zel::test {
+
+class ForwardingPlatform : public Platform {
+public:
+    explicit ForwardingPlatform(Platform& to) : to_(to) {}
+
+    void messageBox(const QString& text, MsgIcon icon, const QString& title) override {
+        to_.messageBox(text, icon, title);
+    }
+    QString inputBox(const QString& prompt, const QString& title,
+                     const QString& defaultText) override {
+        return to_.inputBox(prompt, title, defaultText);
+    }
+    void soundOpen(const QString& path, const QString& alias) override {
+        to_.soundOpen(path, alias);
+    }
+    void soundPlayFromStart(const QString& alias) override { to_.soundPlayFromStart(alias); }
+    void setOnTop(QWidget* window, bool topmost) override { to_.setOnTop(window, topmost); }
+    void endProgram(int status) override { to_.endProgram(status); }
+    QRect screenTwips(const QWidget* window) override { return to_.screenTwips(window); }
+    QString executableFolder() override { return to_.executableFolder(); }
+
+private:
+    Platform& to_;
+};
+
+} // namespace zel::test
