@@ -1,10 +1,10 @@
 // The eight city countdowns of the main window, driven through its controls.
 #include "FConstruction.h"
 #include "bzel.h"
+#include "countdowntest.h"
 #include "look.h"
 #include "textbox.h"
 #include "twips.h"
-#include "zeltest.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,16 +16,10 @@ using namespace zel::test;
 
 namespace {
 
-class Cities : public ZelTest {
+class Cities : public CountdownTest {
 protected:
     void SetUp() override {
-        ZelTest::SetUp();
-        for (int k = 0; k < 4; ++k) {
-            bZel::Villes(k, 0) = QString::number(100 + k);
-            bZel::Villes(k, 1) = QString::number(200 + k);
-        }
-        bZel::Fenetres(0, 0) = 16275.0;
-        bZel::Fenetres(0, 1) = 300.0;
+        CountdownTest::SetUp();
         bZel::Fenetres(0, 3) = 1.0;
         bZel::Fenetres(0, 4) = 1.0;
         for (int i = 0; i < 8; ++i)

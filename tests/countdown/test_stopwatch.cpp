@@ -3,8 +3,8 @@
 #include "FConstruction.h"
 #include "Image.h"
 #include "bzel.h"
+#include "countdowntest.h"
 #include "textbox.h"
-#include "zeltest.h"
 
 #include <QTest>
 #include <QTimer>
@@ -23,16 +23,10 @@ const QString kOrMarche = QStringLiteral(":/pictures/or_marche.svg");
 const QString kLibre = QStringLiteral(":/pictures/libre.svg");
 const QString kLibreMarche = QStringLiteral(":/pictures/libre_marche.svg");
 
-class Stopwatch : public ZelTest {
+class Stopwatch : public CountdownTest {
 protected:
     void SetUp() override {
-        ZelTest::SetUp();
-        for (int k = 0; k < 4; ++k) {
-            bZel::Villes(k, 0) = QString::number(100 + k);
-            bZel::Villes(k, 1) = QString::number(200 + k);
-        }
-        bZel::Fenetres(0, 0) = 16275.0;
-        bZel::Fenetres(0, 1) = 300.0;
+        CountdownTest::SetUp();
         // The window's own options are off: these two timers do not read them.
         bZel::Fenetres(0, 3) = 0.0;
         bZel::Fenetres(0, 4) = 0.0;
