@@ -29,6 +29,8 @@ protected:
         layout->addWidget(other);
         window->show();
         window->activateWindow();
+        // Focus events reach the boxes only in the active window.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         box->setFocus();
     }
     QWidget* window = nullptr;
@@ -78,6 +80,33 @@ TEST_F(Controls, TheSelectionStaysWhenTheFocusLeaves) {
     EXPECT_EQ(box->selLength(), 3);
     box->setFocus(); // back by code: the selection shows again
     EXPECT_EQ(box->selectedText(), QStringLiteral("234"));
+}
+
+TEST_F(Controls, TheSelectionLeftOnFocusOutIsTheOneShownThen) {
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("1234"));
+    box->selectWhole();
+    other->setFocus();
+    EXPECT_EQ(box->selLength(), 4);
+    EXPECT_EQ(box->selStart(), 0);
+
+    // Back in the box the selection shows again; typing over it clears it,
+    // and leaving then keeps no selection, only the caret.
+    box->setFocus();
+    EXPECT_EQ(box->selectedText(), QStringLiteral("1234"));
+    QTest::keyClick(box, Qt::Key_5);
+    other->setFocus();
+    EXPECT_EQ(box->text(), QStringLiteral("5"));
+    EXPECT_EQ(box->selLength(), 0);
+    EXPECT_EQ(box->selStart(), 1);
+
+    // A selection made with the keyboard is kept as well.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+    other->setFocus();
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(box->selLength(), 1);
 }
 
 TEST_F(Controls, WritingTheTextInCodeLeavesNoSelection) {
