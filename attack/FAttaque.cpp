@@ -2,6 +2,7 @@
 
 #include "bzel.h"
 #include "controls.h"
+#include "forms.h"
 #include "look.h"
 #include "twips.h"
 
@@ -90,9 +91,7 @@ int separateur(const QString& s) {
 
 } // namespace
 
-FAttaque::FAttaque(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint) {
+FAttaque::FAttaque(QWidget* parent) : QWidget(parent, zel::forms::kCloseBoxOnly) {
     setObjectName(QStringLiteral("FAttaque"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Attaque"));

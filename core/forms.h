@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 #include <functional>
 
@@ -13,6 +14,11 @@ class QWidget;
 namespace zel::forms {
 
 using Factory = std::function<QWidget*()>;
+
+// The frame of the attack, transport and parameters windows: a title bar
+// with a close box only (no minimise or maximise button).
+inline constexpr Qt::WindowFlags kCloseBoxOnly =
+    Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
 
 // Defines the window shown under this name; the factory's widget must bear the
 // same objectName and delete itself on close (Qt::WA_DeleteOnClose).

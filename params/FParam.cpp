@@ -160,9 +160,7 @@ QString TexteTempsConstant(double secondesParCase) {
     return out;
 }
 
-FParam::FParam(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint) {
+FParam::FParam(QWidget* parent) : QWidget(parent, zel::forms::kCloseBoxOnly) {
     setObjectName(QStringLiteral("FParam"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ZeL - Paramètres"));

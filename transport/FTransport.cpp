@@ -1,6 +1,7 @@
 #include "FTransport.h"
 
 #include "bzel.h"
+#include "forms.h"
 #include "look.h"
 #include "textbox.h"
 #include "twips.h"
@@ -80,9 +81,7 @@ QStringList lignesCollees(QString texte) {
 
 } // namespace
 
-FTransport::FTransport(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+FTransport::FTransport(QWidget* parent) : QWidget(parent, zel::forms::kCloseBoxOnly) {
     setObjectName(QStringLiteral("FTransport"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ZeL - Transport"));
