@@ -370,6 +370,9 @@ void FAttaque::BLancer_Click() {
     SecondesEcoulees = 0;
     setLargeurLJ(0);
     TReste->setText(T->text());
+    // The cues are readied now, so that they sound without delay.
+    PrepareSon(QStringLiteral("2emeVague15"), -1);
+    if (Fenetres(1, 4).number() == 1) PrepareSon(QStringLiteral("2emeVague"), -1);
     if (SecondesTotal == 0) {
         // Nothing to wait for: the second wave goes now.
         setLargeurLJ(kBarreLargeur);

@@ -53,6 +53,7 @@ public:
         answers.pop_front();
         return a;
     }
+    void soundPrepare(const QString&, const QString&) override {}
     void soundOpen(const QString&, const QString&) override {}
     void soundPlayFromStart(const QString& alias) override {
         if (!played.contains(alias)) played.insert(alias, Instant{});

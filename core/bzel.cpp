@@ -91,15 +91,34 @@ QString NomSon(int index) {
            QString::number(index / 2 + 1);
 }
 
-void JoueSon(const QString& cue, int index) {
+namespace {
+
+struct Son {
+    QString name; // the alias it is opened under
+    QString path;
+};
+
+// The cue JoueSon and PrepareSon are given, and its file.
+Son SonDe(const QString& cue, int index) {
     const QString name = index >= 0 ? NomSon(index) : cue;
-    const QString path = QDir(zel::platform().executableFolder())
-                             .filePath(QStringLiteral("sons/") + name + QStringLiteral(".wav"));
+    return {name, QDir(zel::platform().executableFolder())
+                      .filePath(QStringLiteral("sons/") + name + QStringLiteral(".wav"))};
+}
+
+} // namespace
+
+void JoueSon(const QString& cue, int index) {
+    const Son son = SonDe(cue, index);
     // Looked up at every call: a file removed while the program runs goes silent,
     // one added is played from its next trigger.
-    if (!QFileInfo(path).isFile()) return;
-    zel::platform().soundOpen(path, name);
-    zel::platform().soundPlayFromStart(name);
+    if (!QFileInfo(son.path).isFile()) return;
+    zel::platform().soundOpen(son.path, son.name);
+    zel::platform().soundPlayFromStart(son.name);
+}
+
+void PrepareSon(const QString& cue, int index) {
+    const Son son = SonDe(cue, index);
+    if (QFileInfo(son.path).isFile()) zel::platform().soundPrepare(son.path, son.name);
 }
 
 void SetOnTop(QWidget* window, int order) {

@@ -58,6 +58,10 @@ using zel::Decoupe;
 // (fc1, ff1, fc2 ... ff4), otherwise the cue given is played. Silent when the
 // file is missing.
 void JoueSon(const QString& cue, int index);
+// Readies the cue JoueSon would play with the same arguments, when its file
+// is there: called as a countdown starts, so that its end sounds as promptly
+// the first time as any later time. Opens no audio stream.
+void PrepareSon(const QString& cue, int index);
 // The cue name JoueSon builds from a countdown index.
 QString NomSon(int index);
 

@@ -8,6 +8,7 @@ class QWidget;
 
 namespace zel::native {
 
+void soundPrepare(const QString& path, const QString& alias);
 void soundOpen(const QString& path, const QString& alias);
 void soundPlayFromStart(const QString& alias);
 void setOnTop(QWidget* window, bool topmost);

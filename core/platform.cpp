@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -24,7 +25,14 @@ class QtPlatform final : public Platform {
 public:
     void messageBox(const QString& text, MsgIcon icon, const QString& title) override {
         QMessageBox box(icon == MsgIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon, title,
-                        shown(text), QMessageBox::Ok);
+                        shown(text), QMessageBox::NoButton);
+        // A button of our own rather than the standard Ok: the standard one
+        // asks the style for its icon, and reading that picture loads every
+        // image-format plugin (and libjpeg) the first time, which made the
+        // first end message of a run late. Return and Escape close it as well.
+        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
         box.exec();
     }
 
@@ -40,6 +48,9 @@ public:
         return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
     }
 
+    void soundPrepare(const QString& path, const QString& alias) override {
+        native::soundPrepare(path, alias);
+    }
     void soundOpen(const QString& path, const QString& alias) override {
         native::soundOpen(path, alias);
     }

@@ -22,6 +22,11 @@ public:
     // Modal input box; the typed text when confirmed, "" on Cancel.
     virtual QString inputBox(const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;
+    // Readies a sound file under an alias ahead of its first open, so that
+    // its first play is as prompt as a later one: the file read, the sound
+    // facility loaded, no audio stream opened. Does nothing when the alias is
+    // readied or open; its first open still takes the file as it is then.
+    virtual void soundPrepare(const QString& path, const QString& alias) = 0;
     // Opens a sound file under an alias; does nothing when the alias is open.
     virtual void soundOpen(const QString& path, const QString& alias) = 0;
     // Plays an open sound from its beginning, in the background.

@@ -1,5 +1,6 @@
 // Sound cues through Qt Multimedia, which lives in the module zel_sound beside
-// the executable (sound_module.cpp) and is loaded with the first cue opened.
+// the executable (sound_module.cpp) and is loaded with the first cue readied
+// or opened.
 // Without the module the cues are silent, as they are without an audio device.
 #include "native.h"
 
@@ -15,6 +16,7 @@ using Open = void (*)(const QString&, const QString&);
 using Play = void (*)(const QString&);
 
 struct Module {
+    Open prepare = nullptr;
     Open open = nullptr;
     Play play = nullptr;
 };
@@ -29,15 +31,20 @@ const Module& module() {
             qWarning("ZeL: no sound: %s", qPrintable(library.errorString()));
             return m;
         }
+        m.prepare = reinterpret_cast<Open>(library.resolve("zelSoundPrepare"));
         m.open = reinterpret_cast<Open>(library.resolve("zelSoundOpen"));
         m.play = reinterpret_cast<Play>(library.resolve("zelSoundPlayFromStart"));
-        if (!m.open || !m.play) m = {};
+        if (!m.prepare || !m.open || !m.play) m = {};
         return m;
     }();
     return loaded;
 }
 
 } // namespace
+
+void soundPrepare(const QString& path, const QString& alias) {
+    if (const Module& m = module(); m.prepare) m.prepare(path, alias);
+}
 
 void soundOpen(const QString& path, const QString& alias) {
     if (const Module& m = module(); m.open) m.open(path, alias);

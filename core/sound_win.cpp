@@ -17,6 +17,10 @@ void send(const QString& command) {
 
 } // namespace
 
+// The multimedia commands read a file at its open, which stays at the first
+// play: readying a cue ahead would read it before the end of its countdown.
+void soundPrepare(const QString&, const QString&) {}
+
 void soundOpen(const QString& path, const QString& alias) {
     send(QStringLiteral("OPEN \"%1\" Alias %2").arg(QString(path).replace(u'/', u'\\'), alias));
 }

@@ -264,6 +264,10 @@ void FConstruction::T_KeyPress(int i, int& key) {
     T[i]->setText(zel::EcritTemps(*secondes));
     zel::setBackground(T[i], zel::colours::lightOrange);
     Timer1[i]->start();
+    // Its cue is readied now, so that the end sounds without delay; with the
+    // sound option off nothing is loaded (turned on meanwhile, the cue is
+    // read at the end).
+    if (Fenetres(0, 4).number() == 1) PrepareSon(QString(), i);
 }
 
 void FConstruction::Timer1_Timer(int i) {
@@ -299,6 +303,7 @@ void FConstruction::IOr_Click(int) {
         IOr[0]->changeToolTip(QStringLiteral("0:15:00"));
         TimerOr->start();
         IOr[0]->setPicture(IOr[1]->picture());
+        PrepareSon(QStringLiteral("FinOr"), -1);
     }
 }
 
@@ -330,6 +335,8 @@ void FConstruction::ILibre_Click(int) {
     ILibre[0]->changeToolTip(temps);
     TimerLibre->start();
     ILibre[0]->setPicture(ILibre[1]->picture());
+    PrepareSon(QStringLiteral("FinLibre15"), -1);
+    PrepareSon(QStringLiteral("FinLibre"), -1);
     // A countdown shorter than this box stays open ends meanwhile with the
     // message stored before; the one typed here waits for a later end.
     MessageLibre =

@@ -355,6 +355,9 @@ TEST_F(Attaque, LaunchCountsDownWithTheBar) {
     ASSERT_EQ(w->T->text(), QStringLiteral("0:01:40"));
     QTest::mouseClick(w->BLancer, Qt::LeftButton);
     EXPECT_TRUE(w->Timer2->isActive());
+    // Both cues are readied as it starts, so that they sound without delay.
+    EXPECT_EQ(fake.soundsPrepared, (QStringList{"2emeVague15", "2emeVague"}));
+    EXPECT_TRUE(fake.soundsOpened.isEmpty());
     EXPECT_EQ(w->Timer2->interval(), 1000);
     EXPECT_EQ(w->Timer2->timerType(), Qt::PreciseTimer);
     EXPECT_EQ(w->largeurLJ(), 0);

@@ -168,6 +168,24 @@ TEST_F(BZel, TheFileIsLookedUpAtEveryCall) {
     EXPECT_TRUE(fake.messages.empty());
 }
 
+TEST_F(BZel, ACueIsReadiedAsJoueSonWouldPlayIt) {
+    addSound(QStringLiteral("ff2"));
+    addSound(QStringLiteral("FinLibre"));
+    bZel::PrepareSon(QStringLiteral("ignored"), 3);
+    bZel::PrepareSon(QStringLiteral("FinLibre"), -1);
+    bZel::PrepareSon(QStringLiteral("FinOr"), -1); // no file: nothing
+    EXPECT_EQ(fake.soundsPrepared, (QStringList{"ff2", "FinLibre"}));
+    EXPECT_TRUE(fake.soundsPlayed.isEmpty());
+
+    // Removed after it was readied: its end is silent all the same.
+    removeSound(QStringLiteral("FinLibre"));
+    bZel::JoueSon(QStringLiteral("FinLibre"), -1);
+    bZel::JoueSon(QString(), 3);
+    EXPECT_EQ(fake.soundsPlayed, QStringList{"ff2"});
+    EXPECT_EQ(fake.soundPaths,
+              QStringList{QDir(dir.path()).filePath(QStringLiteral("sons/ff2.wav"))});
+}
+
 TEST_F(BZel, SetOnTopPassesTheOrderToThePlatform) {
     QWidget w;
     w.setObjectName(QStringLiteral("FAttaque"));

@@ -102,6 +102,24 @@ TEST_F(Cities, EachCountdownEndsWithItsOwnCueAndMessage) {
     }
 }
 
+TEST_F(Cities, AStartReadiesItsCueWhenTheSoundOptionIsOn) {
+    auto* w = open();
+    type(w, 3, QStringLiteral("10"));
+    enter(w, 3);
+    EXPECT_EQ(fake.soundsPrepared, QStringList{"ff2"});
+    EXPECT_TRUE(fake.soundsOpened.isEmpty()); // nothing sounds before the end
+    bZel::Fenetres(0, 4) = 0.0;
+    type(w, 4, QStringLiteral("10"));
+    enter(w, 4);
+    EXPECT_EQ(fake.soundsPrepared, QStringList{"ff2"});
+    removeSound(bZel::NomSon(5));
+    bZel::Fenetres(0, 4) = 1.0;
+    type(w, 5, QStringLiteral("10"));
+    enter(w, 5); // no file: nothing to ready
+    EXPECT_EQ(fake.soundsPrepared, QStringList{"ff2"});
+    EXPECT_TRUE(running(w, 3) && running(w, 4) && running(w, 5));
+}
+
 TEST_F(Cities, TheOptionsAreReadAtTheEndOfEachCountdown) {
     auto* w = open();
     w->T[1]->setText(QStringLiteral("0:00:01"));

@@ -81,6 +81,7 @@ TEST_F(Stopwatch, GoldRunsFifteenMinutesAndEndsWithItsCueAlone) {
     bZel::Fenetres(0, 3) = 1.0; // even with the message option on, no message
     click(w->IOr[0]);
     EXPECT_TRUE(orRunning());
+    EXPECT_EQ(fake.soundsPrepared, QStringList{"FinOr"}); // readied for its end
     EXPECT_EQ(orTip(), QStringLiteral("0:15:00"));
     EXPECT_EQ(w->IOr[0]->picture(), kOrMarche);
 
@@ -151,6 +152,7 @@ TEST_F(Stopwatch, TheFreeCountdownAsksForTheTimeThenRunsWhileTheMessageIsAsked) 
         EXPECT_EQ(input.defaultText, QString());
     }
     EXPECT_TRUE(runningWhileAsked);
+    EXPECT_EQ(fake.soundsPrepared, (QStringList{"FinLibre15", "FinLibre"}));
     EXPECT_EQ(tipWhileAsked, QStringLiteral("0:00:16"));
     EXPECT_EQ(w->ILibre[0]->picture(), kLibreMarche);
     EXPECT_EQ(w->MessageLibre, QStringLiteral("Rentrer les troupes"));

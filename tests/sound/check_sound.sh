@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that a cue really sounds: a private PulseAudio with a null sink,
 # a recording of its monitor while the probe plays cues through Qt
-# Multimedia, and the recording's peak level.
+# Multimedia, and the recording's peak level; and that the probe, which ends
+# while its cues still sound, exits cleanly.
 set -u
 probe=$1
 assets=$2
@@ -31,7 +32,17 @@ sleep 0.3
 
 mkdir -p "$work/app"
 ln -s "$assets/sons" "$work/app/sons"
-timeout 20 env QT_QPA_PLATFORM=offscreen "$probe" "$work/app" </dev/null || { echo "probe failed"; exit 1; }
+# The probe must end by itself with status 0: a crash on the way out (a
+# signal, or PulseAudio's "Assertion ... failed") is a failure.
+timeout 20 env QT_QPA_PLATFORM=offscreen "$probe" "$work/app" </dev/null 2>"$work/probe.err"
+status=$?
+cat "$work/probe.err" >&2
+if [ "$status" -ne 0 ]; then
+  echo "probe failed with status $status"; exit 1
+fi
+if grep -q "Assertion" "$work/probe.err"; then
+  echo "probe hit an assertion on its way out"; exit 1
+fi
 sleep 0.3
 kill "${pids[1]}" 2>/dev/null; wait "${pids[1]}" 2>/dev/null
 

@@ -1,11 +1,21 @@
-// Plays cues through the real platform, as the program does: a cue, the same
-// cue again while it plays (restart), and another one over it. The sons
-// folder is taken from the first argument.
+// Plays cues through the real platform, as the program does. The cues are
+// readied first, as a countdown start readies them: the sound facility is
+// then loaded and no audio stream is open yet. Then a cue, the same cue again
+// while it plays (restart), and another one over it; the probe ends while
+// they still sound, and every sound object must be gone before the
+// application object is. The sons folder is taken from the first argument.
+// Exit status: 0 when all held (check_sound.sh also checks that nothing
+// crashed on the way out), 3 when readying opened a stream or loaded nothing,
+// 4 when a sound object outlived the event loop.
 #include "bzel.h"
 #include "forwardingplatform.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -19,6 +29,20 @@ private:
     QString folder_;
 };
 
+bool loaded(const char* library) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+// The playback streams of the audio server, one line each.
+QByteArray streams() {
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"),
+                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0) return "pactl failed";
+    return pactl.readAllStandardOutput();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -26,9 +50,29 @@ int main(int argc, char* argv[]) {
     if (argc < 2) return 2;
     FolderPlatform platform(QString::fromLocal8Bit(argv[1]));
     zel::installPlatform(&platform);
-    bZel::JoueSon(QString(), 0); // fc1
-    QTimer::singleShot(400, &app, [] { bZel::JoueSon(QString(), 0); });
-    QTimer::singleShot(700, &app, [] { bZel::JoueSon(QStringLiteral("FinOr"), -1); });
-    QTimer::singleShot(4000, &app, [] { QCoreApplication::exit(0); });
-    return app.exec();
+
+    bZel::PrepareSon(QString(), 0); // fc1
+    bZel::PrepareSon(QStringLiteral("FinOr"), -1);
+    int status = 0;
+    QTimer::singleShot(500, &app, [&] {
+        const QByteArray open = streams();
+        if (!loaded("zel_sound") || !loaded("libQt6Multimedia") || !open.isEmpty()) {
+            std::fprintf(stderr, "readying: module %d, streams: %s\n", loaded("zel_sound"),
+                         open.constData());
+            status = 3;
+        }
+        bZel::JoueSon(QString(), 0);
+        QTimer::singleShot(400, &app, [] { bZel::JoueSon(QString(), 0); });
+        QTimer::singleShot(700, &app, [] { bZel::JoueSon(QStringLiteral("FinOr"), -1); });
+        // Ends while both still sound, their streams open.
+        QTimer::singleShot(1200, &app, [] { QCoreApplication::exit(0); });
+    });
+    if (const int ended = app.exec()) return ended;
+    // (By class name: the probe does not link Qt Multimedia, the module does.)
+    for (const QObject* child : app.findChildren<QObject*>())
+        if (qstrcmp(child->metaObject()->className(), "QSoundEffect") == 0) {
+            std::fprintf(stderr, "sound objects left after the event loop\n");
+            return 4;
+        }
+    return status;
 }

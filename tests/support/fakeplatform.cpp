@@ -28,6 +28,10 @@ QString FakePlatform::inputBox(const QString& prompt, const QString& title,
     return text;
 }
 
+void FakePlatform::soundPrepare(const QString&, const QString& alias) {
+    if (!soundsPrepared.contains(alias) && !soundsOpened.contains(alias)) soundsPrepared << alias;
+}
+
 void FakePlatform::soundOpen(const QString& path, const QString& alias) {
     if (soundsOpened.contains(alias)) return; // an open alias stays as it is
     soundsOpened << alias;

@@ -41,9 +41,10 @@ public:
     std::vector<InputCall> inputs;
     std::vector<OnTopCall> onTop;
     std::vector<int> endings;
-    QStringList soundsOpened; // aliases actually opened (first open of each)
-    QStringList soundsPlayed; // aliases played, in order
-    QStringList soundPaths;   // paths of the opened aliases
+    QStringList soundsPrepared; // aliases readied ahead (first readying of each)
+    QStringList soundsOpened;   // aliases actually opened (first open of each)
+    QStringList soundsPlayed;   // aliases played, in order
+    QStringList soundPaths;     // paths of the opened aliases
     QString folder;
     QRect screen{0, 0, 1280 * 15, 1024 * 15};
 
@@ -58,6 +59,7 @@ public:
     void messageBox(const QString& text, MsgIcon icon, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override;
+    void soundPrepare(const QString& path, const QString& alias) override;
     void soundOpen(const QString& path, const QString& alias) override;
     void soundPlayFromStart(const QString& alias) override;
     void setOnTop(QWidget* window, bool topmost) override;

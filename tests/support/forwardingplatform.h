@@ -18,6 +18,9 @@ public:
                      const QString& defaultText) override {
         return to_.inputBox(prompt, title, defaultText);
     }
+    void soundPrepare(const QString& path, const QString& alias) override {
+        to_.soundPrepare(path, alias);
+    }
     void soundOpen(const QString& path, const QString& alias) override {
         to_.soundOpen(path, alias);
     }

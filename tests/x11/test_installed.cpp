@@ -76,6 +76,11 @@ protected:
         EXPECT_EQ(ids.size(), 1);
         return ids.value(0);
     }
+    // Whether the running program has that library mapped.
+    bool loaded(const char* library) const {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(zel.processId()));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+    }
     bool ends(int limitMs = 15000) {
         return waitFor([&] { return zel.state() == QProcess::NotRunning; }, limitMs);
     }
@@ -130,31 +135,55 @@ TEST_F(Installed, ItOpensWhereItWasLeftAndTheCloseImageRemembersAMove) {
     EXPECT_EQ(param(), saved);
 }
 
-TEST_F(Installed, SoundIsLoadedWithTheFirstCueNotAtStartUp) {
+TEST_F(Installed, SoundIsReadiedWhenACountdownStartsNotAtStartUp) {
     QByteArray quiet = kParam;
     quiet.replace("6000:4500:0:1:1|", "6000:4500:0:0:1|"); // sound on, no end message
     setParam(quiet);
     start();
     const unsigned long id = window();
     ASSERT_NE(id, 0u);
-    const auto loaded = [&](const char* library) {
-        QFile maps(QStringLiteral("/proc/%1/maps").arg(zel.processId()));
-        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
-    };
     EXPECT_FALSE(loaded("libQt6Multimedia"));
     EXPECT_FALSE(loaded("zel_sound"));
 
-    // A countdown started at 0 ends two ticks later with the cue fc1.
+    // An hour to go: what is loaded now is loaded for its end, ahead of it.
     click(1, {400 + 36 + 28, 300 + 20 + 8}); // the middle of T(0)
-    xdotool({QStringLiteral("type"), QStringLiteral("0")});
+    xdotool({QStringLiteral("type"), QStringLiteral("1:00:00")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(waitFor([&] { return loaded("zel_sound") && loaded("libQt6Multimedia"); }));
     EXPECT_EQ(windowsOf(zel.processId()).size(), 1); // no message box
 
     click(1, QPoint(400, 300) + QPoint(164, 9)); // IFermer, not moved
     ASSERT_TRUE(ends());
+    EXPECT_EQ(zel.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(zel.exitCode(), 0);
     EXPECT_EQ(param(), quiet);
+}
+
+TEST_F(Installed, AnEndShowsItsBoxWithoutLoadingPicturesAndTheProgramExitsCleanly) {
+    start();
+    const unsigned long id = window();
+    ASSERT_NE(id, 0u);
+    click(1, {400 + 36 + 28, 300 + 20 + 8}); // T(0): two ticks to its end
+    xdotool({QStringLiteral("type"), QStringLiteral("0")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    unsigned long box = 0;
+    ASSERT_TRUE(waitFor([&] {
+        for (unsigned long w : windowsOf(zel.processId()))
+            if (w != id) box = w;
+        return box != 0;
+    }));
+    EXPECT_TRUE(loaded("zel_sound")); // its cue was played
+    // Its OK button is the program's own: the standard one reads an icon,
+    // which loads every image-format plugin.
+    EXPECT_FALSE(loaded("/imageformats/"));
+    EXPECT_FALSE(loaded("libjpeg"));
+
+    key(box, "Return"); // closes it
+    EXPECT_TRUE(waitFor([&] { return windowsOf(zel.processId()).size() == 1; }));
+    click(1, QPoint(400, 300) + QPoint(164, 9)); // IFermer
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(zel.exitStatus(), QProcess::NormalExit); // no crash on the way out
+    EXPECT_EQ(zel.exitCode(), 0);
 }
 
 TEST_F(Installed, WithoutItsFileItShowsTheStopBoxAndExitsWithAFailure) {
