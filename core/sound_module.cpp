@@ -17,9 +17,14 @@
 #include <QPointer>
 #include <QSoundEffect>
 #include <QString>
+#include <QThread>
 #include <QUrl>
 
 namespace {
+
+// How long the end of the run waits for the audio server once the streams
+// are closed; only a run that played a cue waits.
+constexpr unsigned long kSettleMs = 150;
 
 struct Cue {
     QPointer<QSoundEffect> effect;
@@ -27,6 +32,7 @@ struct Cue {
     QDateTime modified; // of the file when it was read
     qint64 size = -1;
     bool opened = false; // readied only, until its first open
+    bool played = false; // an audio stream was opened for it
 };
 
 struct Cues {
@@ -43,9 +49,17 @@ Cues& cues() {
 void releaseAll() {
     Cues& all = cues();
     all.released = true;
-    for (const Cue& cue : std::as_const(all.byAlias))
+    bool played = false;
+    for (const Cue& cue : std::as_const(all.byAlias)) {
+        played = played || cue.played;
         delete cue.effect; // stops it and closes its audio stream
+    }
     all.byAlias.clear();
+    // Qt Multimedia (6.4) leaves the audio server at exit without holding its
+    // connection thread's lock: the server's answers to the streams just
+    // closed (and its news of the sink going idle) must have been read
+    // before then, or the program can crash on its way out.
+    if (played) QThread::msleep(kSettleMs);
 }
 
 // Reads the file into a new effect for the alias.
@@ -98,8 +112,9 @@ extern "C" Q_DECL_EXPORT void zelSoundOpen(const QString& path, const QString& a
 }
 
 extern "C" Q_DECL_EXPORT void zelSoundPlayFromStart(const QString& alias) {
-    const Cue cue = cues().byAlias.value(alias);
-    if (!cue.opened || !cue.effect) return;
-    cue.effect->stop();
-    cue.effect->play();
+    const auto it = cues().byAlias.find(alias);
+    if (it == cues().byAlias.end() || !it->opened || !it->effect) return;
+    it->played = true;
+    it->effect->stop();
+    it->effect->play();
 }

@@ -28,7 +28,9 @@ pactl set-default-sink zelnull
 
 parecord -d zelnull.monitor --file-format=wav "$work/rec.wav" </dev/null &
 pids+=($!)
-sleep 0.3
+# The probe starts once the recording is connected (slow on a loaded machine).
+for _ in $(seq 200); do [ -n "$(pactl list short source-outputs 2>/dev/null)" ] && break; sleep 0.05; done
+[ -n "$(pactl list short source-outputs 2>/dev/null)" ] || { echo "the recording did not start"; exit 1; }
 
 mkdir -p "$work/app"
 ln -s "$assets/sons" "$work/app/sons"

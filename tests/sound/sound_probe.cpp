@@ -65,7 +65,7 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(400, &app, [] { bZel::JoueSon(QString(), 0); });
         QTimer::singleShot(700, &app, [] { bZel::JoueSon(QStringLiteral("FinOr"), -1); });
         // Ends while both still sound, their streams open.
-        QTimer::singleShot(1200, &app, [] { QCoreApplication::exit(0); });
+        QTimer::singleShot(1500, &app, [] { QCoreApplication::exit(0); });
     });
     if (const int ended = app.exec()) return ended;
     // (By class name: the probe does not link Qt Multimedia, the module does.)
