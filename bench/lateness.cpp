@@ -1,7 +1,8 @@
 // Measures how late, against the wall clock, the main window's countdowns
 // end. It runs the window's own code on the real event loop and X server; a
-// recording platform notes the moment each end cue is played and each end
-// message is shown, and answers the free countdown's boxes.
+// recording platform notes the moment each end cue is played (no sound is
+// made and no box shown: endwatch measures those, on the installed program)
+// and answers the free countdown's boxes.
 //   Usage: lateness [--coarse] [--quick]
 // Prints one line per countdown: "name seconds late_ms_wall late_ms_steady".
 // With --coarse the window's timers are switched to coarse ones, to show
@@ -38,13 +39,10 @@ class Recorder final : public zel::Platform {
 public:
     QString folder;
     std::deque<QString> answers;
-    QHash<QString, Instant> played;   // first play of each cue
-    QHash<QString, Instant> messages; // first showing of each text
+    QHash<QString, Instant> played; // first play of each cue
     Instant libreStarted;
 
-    void messageBox(const QString& text, zel::MsgIcon, const QString&) override {
-        if (!messages.contains(text)) messages.insert(text, Instant{});
-    }
+    void messageBox(const QString&, zel::MsgIcon, const QString&) override {} // answered at once
     QString inputBox(const QString& prompt, const QString&, const QString&) override {
         // The second box is asked right after the free countdown started.
         if (prompt.startsWith(u"Message")) libreStarted = Instant{};
@@ -153,12 +151,6 @@ int main(int argc, char* argv[]) {
         const double steady = ms(it->steady - r.started.steady) - 1000.0 * r.seconds;
         std::printf("%s %d %.1f %.1f\n", r.name, r.seconds, wall, steady);
     }
-    // The end message follows its cue at once (the recorder answers it).
-    const auto box = recorder.messages.constFind(QStringLiteral("Fin du décompte libre"));
-    const auto cue = recorder.played.constFind(QStringLiteral("FinLibre"));
-    if (box != recorder.messages.constEnd() && cue != recorder.played.constEnd())
-        std::printf("message-after-cue 0 %.3f %.3f\n", ms(box->wall - cue->wall),
-                    ms(box->steady - cue->steady));
     delete w;
     return status;
 }

@@ -7,7 +7,11 @@
 #   3. CPU time over 30 idle seconds, ZeL running all ten countdowns of its
 #      window, the floor its one timer;
 #   4. how late, against the wall clock, countdowns of 0:00:10, 0:01:00 and
-#      0:02:00 end (their cue; the end message follows it at once).
+#      0:02:00 end (the moment the window's code plays the end cue);
+#   5. how late the end of a countdown reaches the player on the real path:
+#      the installed program, its sound module playing into a PulseAudio
+#      null sink of its own, its message box, the clock started by the
+#      Return key as the X server saw it (bench/endwatch.cpp).
 # Not a test: nothing here runs under ctest or CI.
 #   Usage: bash bench/run.sh        (RUNS=N for more or fewer start-ups)
 set -euo pipefail
@@ -17,7 +21,7 @@ build=${BENCH_BUILD:-$root/out/bench}
 runs=${RUNS:-9}
 idle=${IDLE_SECONDS:-30}
 
-for tool in Xvfb xdotool cmake; do
+for tool in Xvfb xdotool cmake pulseaudio pactl; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (scripts/setup.sh)" >&2; exit 1; }
 done
 
@@ -27,11 +31,12 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF \
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 work=$(mktemp -d)
-xvfb_pid='' pids=()
+xvfb_pid='' pulse_pid='' pids=()
 stop() {
   local status=$?
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
   exit "$status"
@@ -49,6 +54,7 @@ zel="$work/zel/zel"
 floor="$build/bench/zel_floor"
 watch="$build/bench/zel_startwatch"
 lateness="$build/bench/zel_lateness"
+endwatch="$build/bench/zel_endwatch"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 </dev/null &
 xvfb_pid=$!
@@ -56,6 +62,17 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "bench: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# An audio server of its own for the whole run, as a desktop has one: a null
+# sink (16-bit stereo at 44.1 kHz) that every program here plays into.
+export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse" HOME="$work"
+pulseaudio --daemonize=no -n --exit-idle-time=-1 --disable-shm \
+  --load="module-native-protocol-unix" \
+  --load="module-null-sink sink_name=zelnull format=s16le rate=44100 channels=2" \
+  >"$work/pulse.log" 2>&1 </dev/null &
+pulse_pid=$!
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl info >/dev/null 2>&1 || { echo "bench: PulseAudio did not start" >&2; cat "$work/pulse.log" >&2; exit 1; }
+pactl set-default-sink zelnull
 echo "== X server $DISPLAY, $(nproc) cores, $runs start-ups of each program"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -130,18 +147,32 @@ wait "${pids[@]}" || true
 pids=()
 late() { cat "$work"/$1.* | awk -v n="$2" '$1 == n { print $3 }' | median; }
 
+# 5: the end on the real path. Each run starts the installed program, ends a
+# countdown of 0:00:04 in its box T(0) once (the first end since it started)
+# and twice more (later ends, the same cue again), and closes it.
+end_runs=${END_RUNS:-7}
+echo "== the end of a countdown on the real path: $end_runs runs of the installed program"
+for r in $(seq "$end_runs"); do
+  "$endwatch" --seconds 4 --later 2 --sink zelnull "$work/zel/sons/fc1.wav" "$zel" >>"$work/ends" 2>/dev/null || true
+done
+# Column c of the lines starting with kind, as a median.
+ends() { awk -v k="$1" -v c="$2" '$1 == k && $c != "-" { print $c }' "$work/ends" | median; }
+missing=$(awk '($1 == "first" || $1 == "later") && ($2 == "-" || $3 == "-" || $4 == "-")' "$work/ends" | wc -l)
+exits=$(awk '$1 == "exit" { print $2 $3 }' "$work/ends" | sort | uniq -c | awk '{ printf "%s%s x%s", sep, $2, $1; sep = ", " }')
+
 echo
-echo "ZeL against the floor (medians)"
+echo "ZeL against the floor that shows text (zel_floor --text: ZeL's eight text boxes and twelve labels), medians"
 printf '  %-36s %9s %9s %7s %12s\n' "" "floor" "ZeL" "ratio" "target"
-printf '  %-36s %9s %9s %7s %12s\n' "exec to window mapped (ms)" "$floor_map" "$zel_map" "$(ratio "$zel_map" "$floor_map")" "<= 1.20"
-printf '  %-36s %9s %9s %7s %12s\n' "VmRSS after 3 s (kB)" "$floor_rss" "$zel_rss" "$(ratio "$zel_rss" "$floor_rss")" "<= 1.15"
-printf '  %-36s %9s %9s %7s %12s\n' "VmHWM after 3 s (kB)" "$floor_hwm" "$zel_hwm" "$(ratio "$zel_hwm" "$floor_hwm")" "<= 1.15"
-printf '  %-36s %9s %9s %7s %12s\n' "CPU over ${idle} idle s (ms)" "$floor_cpu" "$zel_cpu" "$(ratio "$zel_cpu" "$floor_cpu")" "-"
+printf '  %-36s %9s %9s %7s %12s\n' "exec to window mapped (ms)" "$text_map" "$zel_map" "$(ratio "$zel_map" "$text_map")" "<= 1.20"
+printf '  %-36s %9s %9s %7s %12s\n' "VmRSS after 3 s (kB)" "$text_rss" "$zel_rss" "$(ratio "$zel_rss" "$text_rss")" "<= 1.15"
+printf '  %-36s %9s %9s %7s %12s\n' "VmHWM after 3 s (kB)" "$text_hwm" "$zel_hwm" "$(ratio "$zel_hwm" "$text_hwm")" "<= 1.15"
 echo
-echo "The same against a floor that also shows ZeL's eight text boxes and twelve labels"
-printf '  %-36s %9s %9s %7s\n' "exec to window mapped (ms)" "$text_map" "$zel_map" "$(ratio "$zel_map" "$text_map")"
-printf '  %-36s %9s %9s %7s\n' "VmRSS after 3 s (kB)" "$text_rss" "$zel_rss" "$(ratio "$zel_rss" "$text_rss")"
-printf '  %-36s %9s %9s %7s\n' "VmHWM after 3 s (kB)" "$text_hwm" "$zel_hwm" "$(ratio "$zel_hwm" "$text_hwm")"
+echo "The same against the bare floor (a window with one timer and no text), for reference"
+printf '  %-36s %9s %9s %7s\n' "exec to window mapped (ms)" "$floor_map" "$zel_map" "$(ratio "$zel_map" "$floor_map")"
+printf '  %-36s %9s %9s %7s\n' "VmRSS after 3 s (kB)" "$floor_rss" "$zel_rss" "$(ratio "$zel_rss" "$floor_rss")"
+printf '  %-36s %9s %9s %7s\n' "VmHWM after 3 s (kB)" "$floor_hwm" "$zel_hwm" "$(ratio "$zel_hwm" "$floor_hwm")"
+printf '  %-36s %9s %9s %7s\n' "CPU over ${idle} idle s (ms)" "$floor_cpu" "$zel_cpu" "$(ratio "$zel_cpu" "$floor_cpu")"
+echo "  (the CPU figure has no target: ZeL runs ten countdowns, the floor one timer that does nothing)"
 echo
 echo "End of a countdown against the wall clock, ms late (median; target: 0:01:00 within 50)"
 printf '  %-28s %10s %10s\n' "" "precise" "coarse"
@@ -149,4 +180,13 @@ printf '  %-28s %10s %10s\n' "city box, 0:00:10" "$(late late fc1)" "$(late coar
 printf '  %-28s %10s %10s\n' "city box, 0:01:00" "$(late late ff1)" "$(late coarse ff1)"
 printf '  %-28s %10s %10s\n' "city box, 0:02:00" "$(late late fc2)" "$(late coarse fc2)"
 printf '  %-28s %10s %10s\n' "free countdown, 0:01:00" "$(late late FinLibre)" "$(late coarse FinLibre)"
-printf '  %-28s %10s\n' "end message after its cue" "$(late late message-after-cue)"
+echo
+echo "End of a 0:00:04 countdown on the real path, ms after its deadline (Return key + 4 s),"
+echo "medians of $end_runs first ends and $((2 * end_runs)) later ends; target: box and stream within 10"
+printf '  %-34s %10s %10s %10s\n' "" "box mapped" "stream" "sound"
+printf '  %-34s %10s %10s %10s\n' "first end since the program started" "$(ends first 2)" "$(ends first 3)" "$(ends first 4)"
+printf '  %-34s %10s %10s %10s\n' "later end (the same cue again)" "$(ends later 2)" "$(ends later 3)" "$(ends later 4)"
+printf '  %-34s %10s\n' "sink's own start-up delay" "$(awk '$1 == "sink" && $2 != "-" { print $2 }' "$work/ends" | median)"
+echo "  (the sink's delay: from a new stream to its first sound at the sink, for a client that"
+echo "   writes at once; X server clock against ours: $(awk '$1 == "xclock" { print $2 }' "$work/ends" | median) ms;"
+echo "   ends with an event missing: $missing; program exits: ${exits:-none})"
