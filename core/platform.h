@@ -1,6 +1,6 @@
 // Every call that leaves the program goes through this one interface: message
 // and input boxes, sound, layering, ending the program, the screen and the
-// executable's folder. The Qt implementation is the default; tests install a
+// executable's folder, the player's configuration folder. The Qt implementation is the default; tests install a
 // fake that records messages and answers input boxes from a script.
 #pragma once
 
@@ -36,6 +36,10 @@ public:
     virtual QRect screenTwips(const QWidget* window) = 0;
     // The folder of the running executable, without a trailing separator.
     virtual QString executableFolder() = 0;
+    // The folder of the player's own settings of ZeL, without a trailing
+    // separator: $XDG_CONFIG_HOME/zel (~/.config/zel) on Linux. It may not
+    // exist yet.
+    virtual QString configFolder() = 0;
 };
 
 // The platform in use; the Qt one unless another is installed.
