@@ -67,6 +67,8 @@ protected:
     void start() {
         zel.setProgram(path("zel"));
         zel.setWorkingDirectory(QDir::rootPath()); // the file is found beside the program
+        // Its own reports (a sanitizer's above all) appear in the test's output.
+        zel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         zel.start();
         ASSERT_TRUE(zel.waitForStarted(10000));
     }
@@ -169,7 +171,7 @@ TEST_F(Installed, WithoutItsFileItShowsTheStopBoxAndExitsWithAFailure) {
     EXPECT_NE(windowInfo(id).geometry.size(), QSize(175, 102));
     key(id, "Return");
     ASSERT_TRUE(ends());
-    EXPECT_NE(zel.exitCode(), 0);
+    EXPECT_EQ(zel.exitCode(), 1);
     EXPECT_FALSE(QFile::exists(path("zel.prm"))); // nothing written
 }
 
