@@ -10,13 +10,43 @@
 
 #include <cerrno>
 #include <csignal>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace zel;
 using namespace zel::test;
+
+// The calls that decide what a power cut right after a save leaves on the
+// disk, recorded while a test asks: these definitions stand in for the C
+// library's within this program and pass each call on.
+namespace {
+std::vector<std::string>* recorded = nullptr;
+
+std::string pathOf(int fd) {
+    char target[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t size = readlink(link.c_str(), target, sizeof target - 1);
+    return size < 0 ? "?" : std::string(target, size_t(size));
+}
+} // namespace
+
+extern "C" int fsync(int fd) {
+    static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    if (recorded) recorded->push_back("fsync " + pathOf(fd));
+    return next(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    static const auto next =
+        reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
+    if (recorded) recorded->push_back(std::string("rename ") + from + " " + to);
+    return next(from, to);
+}
 
 namespace {
 
@@ -286,6 +316,33 @@ TEST_F(Save, AFileSizeLimitFailsTheSaveWithItsMessageInsteadOfKilling) {
         EXPECT_EQ(readParam(), sampleParam());
         EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("zel.prm")});
     }
+}
+
+TEST_F(Save, TheBytesReachTheDiskBeforeTheFileTakesTheOldOnesPlace) {
+    // A power cut at any moment leaves either the old file or the new one,
+    // whole: the new file is flushed before the rename, the folder after it.
+    const std::string folder =
+        QFile::encodeName(QFileInfo(dir.path()).canonicalFilePath()).toStdString();
+    const std::string file = folder + "/zel.prm";
+    std::vector<std::string> calls;
+    recorded = &calls;
+    const bool written = bZel::WriteParam();
+    recorded = nullptr;
+    EXPECT_TRUE(written);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].rfind("fsync " + file + ".new-", 0), 0u) << calls[0];
+    EXPECT_EQ(calls[1], "rename " + calls[0].substr(6) + " " + file);
+    EXPECT_EQ(calls[2], "fsync " + folder);
+
+    // In place, the file itself is flushed.
+    calls.clear();
+    {
+        const ModeBack readOnlyFolder(dir.path(), 0555);
+        recorded = &calls;
+        EXPECT_EQ(saveWhole(paramPath(), sampleParam()), QString());
+        recorded = nullptr;
+    }
+    EXPECT_EQ(calls, std::vector<std::string>{"fsync " + file});
 }
 
 // A small file system of its own, filled up (as_player.sh mounts one where it
