@@ -17,7 +17,9 @@ chmod 755 "$scratch"
 mkdir -m 700 "$scratch/home" "$scratch/small"
 chown nobody:nogroup "$scratch/home" "$scratch/small"
 
-player=(setpriv --reuid=nobody --regid=nogroup --groups=users --)
+groups=--clear-groups
+getent group users >/dev/null && groups=--groups=users
+player=(setpriv --reuid=nobody --regid=nogroup "$groups" --)
 # The build folder may sit where nobody cannot reach it: then a copy runs.
 if ! "${player[@]}" test -x "$program"; then
   cp "$program" "$scratch/"
@@ -31,7 +33,8 @@ if unshare --mount --propagation private true 2>/dev/null; then
   unshare --mount --propagation private -- bash -c '
     small=$1
     shift
-    if mount -t tmpfs -o size=64k,mode=0755,uid=65534,gid=65534 zel-small "$small" 2>/dev/null
+    if mount -t tmpfs -o "size=64k,mode=0755,uid=$(id -u nobody),gid=$(id -g nobody)" \
+      zel-small "$small" 2>/dev/null
     then export ZEL_SMALL_FS=$small
     fi
     exec "$@"' bash "$scratch/small" "${player[@]}" "$program" "$@"
