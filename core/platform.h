@@ -1,7 +1,7 @@
 // Every call that leaves the program goes through this one interface: message
 // and input boxes, sound, layering, ending the program, the screen and the
-// executable's folder, the player's configuration folder. The Qt implementation is the default; tests install a
-// fake that records messages and answers input boxes from a script.
+// executable's folder, the player's configuration folder. The Qt implementation is the default;
+// tests install a fake that records messages and answers input boxes from a script.
 #pragma once
 
 #include <QRect>
