@@ -193,9 +193,13 @@ void FTransport::CalculeW() {
     // Nothing to divide by: the count is unknown, and the tooltip says why.
     switch (n.outcome) {
     case Outcome::NoCapacity:
-    case Outcome::NegativeCapacity:
         LWagons->setToolTip(QStringLiteral("La capacité d'un wagon n'est pas renseignée "
                                            "dans les paramètres."));
+        break;
+    case Outcome::NegativeCapacity:
+        LWagons->setToolTip(QStringLiteral("La capacité d'un wagon renseignée dans les paramètres "
+                                           "est négative : renseignez une capacité supérieure "
+                                           "à 0."));
         break;
     case Outcome::Counted:
     case Outcome::NoFiniteCount:
