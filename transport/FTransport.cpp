@@ -190,7 +190,8 @@ void FTransport::CalculeW() {
     using Outcome = zel::WagonCount::Outcome;
     LWagons->setText(kWagons + (n.outcome == Outcome::Counted ? zel::NumberText(n.wagons)
                                                               : QStringLiteral("?")));
-    // Nothing to divide by: the count is unknown, and the tooltip says why.
+    // Without a capacity to divide by the count is unknown, and the tooltip
+    // says why; a negative count of wagons would be no answer either.
     switch (n.outcome) {
     case Outcome::NoCapacity:
         LWagons->setToolTip(QStringLiteral("La capacité d'un wagon n'est pas renseignée "
@@ -198,8 +199,7 @@ void FTransport::CalculeW() {
         break;
     case Outcome::NegativeCapacity:
         LWagons->setToolTip(QStringLiteral("La capacité d'un wagon renseignée dans les paramètres "
-                                           "est négative : renseignez une capacité supérieure "
-                                           "à 0."));
+                                           "est négative."));
         break;
     case Outcome::Counted:
     case Outcome::NoFiniteCount:

@@ -367,8 +367,7 @@ TEST_F(Calculation, WithoutAUsableCapacityTheWagonsAreUnknownAndTheTooltipSaysWh
     const QString absente =
         QStringLiteral("La capacité d'un wagon n'est pas renseignée dans les paramètres.");
     const QString negative =
-        QStringLiteral("La capacité d'un wagon renseignée dans les paramètres est négative : "
-                       "renseignez une capacité supérieure à 0.");
+        QStringLiteral("La capacité d'un wagon renseignée dans les paramètres est négative.");
     struct Case {
         Cell capacity;
         const char* quantity;
