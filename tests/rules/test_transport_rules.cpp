@@ -3,6 +3,7 @@
 // pasted resource table.
 #include "rulestest.h"
 #include "transport_rules.h"
+#include "transportcases.h"
 
 #include <cmath>
 #include <limits>
@@ -11,13 +12,6 @@ using namespace zel;
 using namespace zel::test;
 
 namespace {
-
-enum Unit {
-    Ravitaillement = 0,
-    Milicien = 1,
-    Archer = 5,
-    Catapulte = 11,
-};
 
 std::array<double, 5> costsOf(int unit) {
     std::array<double, 5> c{};
@@ -195,29 +189,6 @@ TEST_F(Batches, WagonsAreTheCeilingOfTheQuantityOverTheCapacity) {
 }
 
 // --- The pasted table ------------------------------------------------------
-
-// A table as the game gives it: food 12,000 needed / 4,000 on hand, wood
-// 8 500 / 9,000, stone 0 / 150, ore 3,200 / 1000.
-QStringList table() {
-    return {QStringLiteral("Nourriture"),
-            QStringLiteral("Bois"),
-            QStringLiteral("Pierre"),
-            QStringLiteral("Minerai"),
-            QString(),
-            QStringLiteral("12,000"),
-            QStringLiteral("8 500"),
-            QStringLiteral("0"),
-            QStringLiteral("3,200"),
-            QString(),
-            QStringLiteral("4,000"),
-            QStringLiteral("9,000"),
-            QStringLiteral("150"),
-            QStringLiteral("1000")};
-}
-
-QString crlf(const QStringList& lines) {
-    return lines.join(QStringLiteral("\r\n"));
-}
 
 class Paste : public FrenchFormat {};
 

@@ -2,6 +2,7 @@
 // and consumption, driven by keys, clicks and the unit list.
 #include "bzel.h"
 #include "textbox.h"
+#include "transportcases.h"
 #include "transportfixture.h"
 
 #include <QCheckBox>
@@ -14,13 +15,6 @@ using namespace zel;
 using namespace zel::test;
 
 namespace {
-
-enum Unit {
-    Ravitaillement = 0,
-    Milicien = 1,
-    Archer = 5,
-    Catapulte = 11,
-};
 
 // A caption of nullptr means the box is hidden (and unticked) with its plain name.
 struct Expected {

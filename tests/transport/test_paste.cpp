@@ -1,6 +1,7 @@
 // The reader of a resource table pasted from the game into the paste area.
 #include "bzel.h"
 #include "textbox.h"
+#include "transportcases.h"
 #include "transportfixture.h"
 
 #include <QCheckBox>
@@ -16,29 +17,6 @@ using namespace zel::test;
 namespace {
 
 const QString kInvalide = QStringLiteral("Format de données invalide pour cette zone de texte.");
-
-// A table as the game gives it: food 12,000 needed / 4,000 on hand, wood
-// 8 500 / 9,000, stone 0 / 150, ore 3,200 / 1000.
-QStringList table() {
-    return {QStringLiteral("Nourriture"),
-            QStringLiteral("Bois"),
-            QStringLiteral("Pierre"),
-            QStringLiteral("Minerai"),
-            QString(),
-            QStringLiteral("12,000"),
-            QStringLiteral("8 500"),
-            QStringLiteral("0"),
-            QStringLiteral("3,200"),
-            QString(),
-            QStringLiteral("4,000"),
-            QStringLiteral("9,000"),
-            QStringLiteral("150"),
-            QStringLiteral("1000")};
-}
-
-QString crlf(const QStringList& lines) {
-    return lines.join(QStringLiteral("\r\n"));
-}
 
 class Paste : public Transport {
 protected:
