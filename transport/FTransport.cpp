@@ -16,7 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <cmath>
+#include <array>
 
 using namespace bZel;
 using zel::placeTwips;
