@@ -190,9 +190,9 @@ TEST_F(Batches, WagonsAreTheCeilingOfTheQuantityOverTheCapacity) {
 
 // --- The pasted table ------------------------------------------------------
 
-class Paste : public FrenchFormat {};
+class PasteReader : public FrenchFormat {};
 
-TEST_F(Paste, TablesAreReadWhateverTheirLineBreaks) {
+TEST_F(PasteReader, TablesAreReadWhateverTheirLineBreaks) {
     const QStringList result = {QStringLiteral("8" NB "000 Nourriture"),
                                 QStringLiteral("2" NB "200 Minerai")};
     QStringList longer = table();
@@ -233,7 +233,7 @@ TEST_F(Paste, TablesAreReadWhateverTheirLineBreaks) {
     }
 }
 
-TEST_F(Paste, ATextThatIsNoTableIsRefused) {
+TEST_F(PasteReader, ATextThatIsNoTableIsRefused) {
     QStringList shorter = table();
     shorter.removeLast();
     QStringList overflowing = table();
@@ -263,7 +263,7 @@ TEST_F(Paste, ATextThatIsNoTableIsRefused) {
         EXPECT_FALSE(ReadPastedTable(c.text).has_value()) << c.name;
 }
 
-TEST_F(Paste, AmountsAreReadByTheLeadingNumberRule) {
+TEST_F(PasteReader, AmountsAreReadByTheLeadingNumberRule) {
     struct Case {
         NumberFormat format;
         const char* needed;
@@ -306,7 +306,7 @@ TEST_F(Paste, AmountsAreReadByTheLeadingNumberRule) {
 
 // A table with nothing missing is an answer, not a failure: no line, a
 // quantity of 0.
-TEST_F(Paste, ATableWithNothingMissingGivesNoLineAndNoQuantity) {
+TEST_F(PasteReader, ATableWithNothingMissingGivesNoLineAndNoQuantity) {
     QStringList enough = table();
     enough[5] = QStringLiteral("4,000");
     enough[8] = QStringLiteral("1000");
