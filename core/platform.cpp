@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace zel {
@@ -73,6 +75,10 @@ public:
     }
 
     QString executableFolder() override { return QCoreApplication::applicationDirPath(); }
+    QString configFolder() override {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+            .filePath(QStringLiteral("zel"));
+    }
 
 private:
     int endStatus_ = 0;
