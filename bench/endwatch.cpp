@@ -64,19 +64,7 @@ double now() { // ms, CLOCK_MONOTONIC
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-// Runs a command to its end (xdotool).
-int run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-}
-
+// Starts a command (xdotool, the program) found on the PATH.
 pid_t spawn(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -85,6 +73,14 @@ pid_t spawn(std::vector<std::string> args) {
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
     return pid;
+}
+
+// Runs a command to its end.
+int run(std::vector<std::string> args) {
+    const pid_t pid = spawn(std::move(args));
+    int status = -1;
+    if (pid > 0) waitpid(pid, &status, 0);
+    return status;
 }
 
 // A 16-bit PCM WAV file, as the program ships its cues.

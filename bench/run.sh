@@ -46,7 +46,7 @@ trap 'exit 130' INT TERM
 
 # A portable folder as a player has it, with a parameter file that puts the
 # window at (100, 100) and turns the end messages and sounds on.
-cmake --install "$build" --prefix "$work/zel" >/dev/null
+cmake --install "$build" --component portable --prefix "$work/zel" >/dev/null
 printf '%s\r\n' '120:45|300:612|455:230|610:508' \
   '240:33.33: |180:20.20:oui|60:06.06: |180:24.24:oui|150:18.18:oui|180:22.22:oui|90:12.12:oui|120:15.15: |300:36.36: |360:48.48: |420:54.54: |480:60.61: ' \
   '1500:1500:0:1:1|13380:300:0:1:1|9030:300:0:1000:0' >"$work/zel/zel.prm"
