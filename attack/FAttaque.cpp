@@ -244,7 +244,7 @@ void FAttaque::Form_Load() {
     TopOuverture = place.top;
 
     show();
-    if (Fenetres(1, 2).number() != 0) SetOnTop(this, HWND_TOPMOST);
+    if (Fenetres(1, 2).number() != 0) SetOnTop(this, Ordre::Topmost);
     Reinitialise(QString());
 }
 

@@ -102,8 +102,8 @@ void JoueSon(const QString& cue, int index) {
     zel::platform().soundPlayFromStart(name);
 }
 
-void SetOnTop(QWidget* window, int order) {
-    zel::platform().setOnTop(window, order == HWND_TOPMOST);
+void SetOnTop(QWidget* window, Ordre order) {
+    zel::platform().setOnTop(window, order == Ordre::Topmost);
 }
 
 Place PlaceFenetre(QWidget* window, int row) {

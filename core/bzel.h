@@ -61,9 +61,11 @@ void JoueSon(const QString& cue, int index);
 // The cue name JoueSon builds from a countdown index.
 QString NomSon(int index);
 
-constexpr int HWND_TOPMOST = -1;
-constexpr int HWND_NOTOPMOST = -2;
-void SetOnTop(QWidget* window, int order);
+// The layering order given to SetOnTop, with the values of the Windows API's
+// HWND_TOPMOST and HWND_NOTOPMOST. Named apart from them: <windows.h> makes
+// those names macros, and this header must stand beside it.
+enum class Ordre { Topmost = -1, NoTopmost = -2 };
+void SetOnTop(QWidget* window, Ordre order);
 
 // A window's place as its load step left it, in twips (wider than 16 bits,
 // so a window on a second screen is remembered too).

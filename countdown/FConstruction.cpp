@@ -222,7 +222,7 @@ void FConstruction::creeVilles() {
 }
 
 void FConstruction::Form_Load() {
-    if (Fenetres(0, 2).number() != 0) SetOnTop(this, HWND_TOPMOST);
+    if (Fenetres(0, 2).number() != 0) SetOnTop(this, Ordre::Topmost);
 
     int k = 0;
     for (; k < 4; ++k) {

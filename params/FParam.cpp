@@ -491,7 +491,7 @@ void FParam::ChFenetre_Click(int i) {
     QWidget* transport = ouverte(QStringLiteral("FTransport"));
     QWidget* attaque = ouverte(QStringLiteral("FAttaque"));
     const bool coche = ChFenetre[i]->isChecked();
-    const int ordre = coche ? HWND_TOPMOST : HWND_NOTOPMOST;
+    const Ordre ordre = coche ? Ordre::Topmost : Ordre::NoTopmost;
     Fenetres(kOptions[i].row, kOptions[i].col) = coche ? 1.0 : 0.0;
     if (kOptions[i].col != 2) return;
     QWidget* concernee = i == 0   ? ouverte(QStringLiteral("FConstruction"))

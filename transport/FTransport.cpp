@@ -208,7 +208,7 @@ void FTransport::creeControles() {
 }
 
 void FTransport::Form_Load() {
-    if (Fenetres(kFenetre, 2).number() != 0) SetOnTop(this, HWND_TOPMOST);
+    if (Fenetres(kFenetre, 2).number() != 0) SetOnTop(this, Ordre::Topmost);
     const Place place = PlaceFenetre(this, kFenetre);
     LeftOuverture = place.left;
     TopOuverture = place.top;

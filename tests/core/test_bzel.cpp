@@ -171,8 +171,8 @@ TEST_F(BZel, TheFileIsLookedUpAtEveryCall) {
 TEST_F(BZel, SetOnTopPassesTheOrderToThePlatform) {
     QWidget w;
     w.setObjectName(QStringLiteral("FAttaque"));
-    bZel::SetOnTop(&w, bZel::HWND_TOPMOST);
-    bZel::SetOnTop(&w, bZel::HWND_NOTOPMOST);
+    bZel::SetOnTop(&w, bZel::Ordre::Topmost);
+    bZel::SetOnTop(&w, bZel::Ordre::NoTopmost);
     ASSERT_EQ(fake.onTop.size(), 2u);
     EXPECT_TRUE(fake.onTop[0].topmost);
     EXPECT_FALSE(fake.onTop[1].topmost);

@@ -121,13 +121,13 @@ TEST_F(RealWindow, AlwaysOnTopSetsAndClearsTheLayerWithoutMovingIt) {
     const QRect place = windowInfo(w->winId()).geometry;
     ASSERT_FALSE(above(w));
 
-    bZel::SetOnTop(w, bZel::HWND_TOPMOST);
+    bZel::SetOnTop(w, bZel::Ordre::Topmost);
     EXPECT_TRUE(waitFor([&] { return above(w); }));
     EXPECT_EQ(windowInfo(w->winId()).geometry, place);
     EXPECT_TRUE(windowInfo(w->winId()).viewable);
     EXPECT_EQ(w->frameGeometry(), place);
 
-    bZel::SetOnTop(w, bZel::HWND_NOTOPMOST);
+    bZel::SetOnTop(w, bZel::Ordre::NoTopmost);
     EXPECT_TRUE(waitFor([&] { return !above(w); }));
     EXPECT_EQ(windowInfo(w->winId()).geometry, place);
     EXPECT_TRUE(windowInfo(w->winId()).viewable);
