@@ -2,9 +2,9 @@
 #include "FConstruction.h"
 #include "FParam.h"
 #include "FTransport.h"
-#include "Image.h"
 #include "bzel.h"
 #include "forms.h"
+#include "pictures.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "forms.h"
 #include "look.h"
+#include "pictures.h"
 #include "twips.h"
 
 #include <QCheckBox>
@@ -95,7 +96,7 @@ FAttaque::FAttaque(QWidget* parent) : QWidget(parent, zel::forms::kCloseBoxOnly)
     setObjectName(QStringLiteral("FAttaque"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Attaque"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/attaque.svg")));
+    setWindowIcon(zel::iconOf(QStringLiteral(":/pictures/attaque.svg")));
     creeControles();
     Form_Load();
 }

@@ -8,7 +8,6 @@
 // what precise timers buy; --quick runs 1 to 4 second countdowns (a check
 // of the program itself).
 #include "FConstruction.h"
-#include "Image.h"
 #include "bzel.h"
 #include "textbox.h"
 

@@ -1,6 +1,7 @@
 #include "FConstruction.h"
 
 #include "Image.h"
+#include "pictures.h"
 #include "forms.h"
 #include "look.h"
 #include "textbox.h"

@@ -3,6 +3,7 @@
 #include "bzel.h"
 #include "forms.h"
 #include "look.h"
+#include "pictures.h"
 #include "twips.h"
 
 #include <QCheckBox>
@@ -164,7 +165,7 @@ FParam::FParam(QWidget* parent) : QWidget(parent, zel::forms::kCloseBoxOnly) {
     setObjectName(QStringLiteral("FParam"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ZeL - Paramètres"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/param.svg")));
+    setWindowIcon(zel::iconOf(QStringLiteral(":/pictures/param.svg")));
     creeControles();
     Form_Load();
 }

@@ -3,6 +3,7 @@
 #include "bzel.h"
 #include "forms.h"
 #include "look.h"
+#include "pictures.h"
 #include "textbox.h"
 #include "twips.h"
 
@@ -85,7 +86,7 @@ FTransport::FTransport(QWidget* parent) : QWidget(parent, zel::forms::kCloseBoxO
     setObjectName(QStringLiteral("FTransport"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ZeL - Transport"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/transport.svg")));
+    setWindowIcon(zel::iconOf(QStringLiteral(":/pictures/transport.svg")));
     creeControles();
     Form_Load();
 }
