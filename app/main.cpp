@@ -16,10 +16,11 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(zel::iconOf(QStringLiteral(":/pictures/icon.svg")));
     zel::NumberFormat::setUser(zel::NumberFormat::fromLocale(QLocale::system()));
 
-    zel::forms::define(QStringLiteral("FConstruction"), [] { return new FConstruction; });
-    zel::forms::define(QStringLiteral("FParam"), [] { return new FParam; });
-    zel::forms::define(QStringLiteral("FTransport"), [] { return new FTransport; });
-    zel::forms::define(QStringLiteral("FAttaque"), [] { return new FAttaque; });
+    using zel::Fenetre;
+    zel::forms::define(Fenetre::FConstruction, [] { return new FConstruction; });
+    zel::forms::define(Fenetre::FParam, [] { return new FParam; });
+    zel::forms::define(Fenetre::FTransport, [] { return new FTransport; });
+    zel::forms::define(Fenetre::FAttaque, [] { return new FAttaque; });
 
     if (const int status = bZel::Main()) return status;
     return app.exec();

@@ -93,7 +93,7 @@ int separateur(const QString& s) {
 } // namespace
 
 FAttaque::FAttaque(QWidget* parent) : QWidget(parent, zel::forms::kCloseBoxOnly) {
-    setObjectName(QStringLiteral("FAttaque"));
+    setObjectName(zel::nom(Fenetre::FAttaque));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Attaque"));
     setWindowIcon(zel::iconOf(QStringLiteral(":/pictures/attaque.svg")));
@@ -240,12 +240,13 @@ void FAttaque::Form_Load() {
         if (Unites(i, 2).text() == u"oui") ChU[i]->setChecked(true); // runs the guard
     }
 
-    const Place place = PlaceFenetre(this, 1);
+    const Place place = PlaceFenetre(this, Ligne::FAttaque);
     LeftOuverture = place.left;
     TopOuverture = place.top;
 
     show();
-    if (Fenetres(1, 2).number() != 0) SetOnTop(this, Ordre::Topmost);
+    if (Fenetres(Ligne::FAttaque, Colonne::ToujoursVisible).number() != 0)
+        SetOnTop(this, Ordre::Topmost);
     Reinitialise(QString());
 }
 
@@ -405,8 +406,9 @@ void FAttaque::Timer2_Timer() {
 void FAttaque::FinDecompte() {
     Timer2->stop();
     // The options are read now: a change made during the countdown counts.
-    if (Fenetres(1, 4).number() == 1) JoueSon(QStringLiteral("2emeVague"), -1);
-    if (Fenetres(1, 3).number() == 1) {
+    if (Fenetres(Ligne::FAttaque, Colonne::Son).number() == 1)
+        JoueSon(QStringLiteral("2emeVague"), -1);
+    if (Fenetres(Ligne::FAttaque, Colonne::Message).number() == 1) {
         QPointer<FAttaque> self(this);
         MsgBox(QStringLiteral("Temps écoulé = ") + QString::number(SecondesEcoulees) +
                QStringLiteral(" secondes\r\n\r\n") +
@@ -461,5 +463,5 @@ void FAttaque::closeEvent(QCloseEvent* event) {
 void FAttaque::Form_Unload() {
     // A running countdown ends with the window, silently.
     Timer2->stop();
-    SauvePlace(this, 1, {LeftOuverture, TopOuverture});
+    SauvePlace(this, Ligne::FAttaque, {LeftOuverture, TopOuverture});
 }

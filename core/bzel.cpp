@@ -49,7 +49,7 @@ void fail(const QString& message) {
 int Main() {
     MargeSaisie = QStringLiteral("\r\n\r\n\r\n\r\n");
     if (!ReadParam()) return 1;
-    if (!zel::forms::show(QStringLiteral("FConstruction"))) return 1;
+    if (!zel::forms::show(Fenetre::FConstruction)) return 1;
     return 0;
 }
 
@@ -106,16 +106,17 @@ void SetOnTop(QWidget* window, Ordre order) {
     zel::platform().setOnTop(window, order == Ordre::Topmost);
 }
 
-Place PlaceFenetre(QWidget* window, int row) {
-    zel::moveTwips(window, Fenetres(row, 0).number(), Fenetres(row, 1).number());
+Place PlaceFenetre(QWidget* window, Ligne row) {
+    zel::moveTwips(window, Fenetres(row, Colonne::Left).number(),
+                   Fenetres(row, Colonne::Top).number());
     return {zel::leftTwips(window), zel::topTwips(window)};
 }
 
-bool SauvePlace(QWidget* window, int row, Place ouverture) {
+bool SauvePlace(QWidget* window, Ligne row, Place ouverture) {
     const int left = zel::leftTwips(window), top = zel::topTwips(window);
     if (left == ouverture.left && top == ouverture.top) return false;
-    Fenetres(row, 0) = double(left);
-    Fenetres(row, 1) = double(top);
+    Fenetres(row, Colonne::Left) = double(left);
+    Fenetres(row, Colonne::Top) = double(top);
     WriteParam();
     return true;
 }

@@ -15,6 +15,9 @@ class QWidget;
 namespace bZel {
 
 using zel::Cell;
+using zel::Colonne;
+using zel::Fenetre;
+using zel::Ligne;
 
 // Villes: rows 0-3 cities I-IV, columns X, Y (texts, "-" hides the city).
 extern zel::VillesGrid Villes;
@@ -22,7 +25,8 @@ extern zel::VillesGrid Villes;
 // army flag ("oui" or " ").
 extern zel::UnitesGrid Unites;
 // Fenetres: rows FConstruction, FAttaque, FTransport; columns Left, Top,
-// always on top, message, sound (for FTransport: wagon capacity, unused).
+// always on top, message, sound (for FTransport: wagon capacity, unused);
+// both named in names.h.
 extern zel::FenetresGrid Fenetres;
 
 // Four CR LF pairs put ahead of the parameters window's input prompts.
@@ -76,12 +80,12 @@ struct Place {
 
 // Moves a window to the Left and Top stored in its row of Fenetres and
 // returns the place it then has, to record as LeftOuverture/TopOuverture.
-Place PlaceFenetre(QWidget* window, int row);
+Place PlaceFenetre(QWidget* window, Ligne row);
 
 // The closing step of a window that saves its place: when it is no longer
 // where its load step left it, stores its Left and Top in its row of
 // Fenetres and writes the file. Returns whether it wrote.
-bool SauvePlace(QWidget* window, int row, Place ouverture);
+bool SauvePlace(QWidget* window, Ligne row, Place ouverture);
 
 // Modal boxes through the platform.
 void MsgBox(const QString& text, zel::MsgIcon icon = zel::MsgIcon::None,

@@ -13,24 +13,24 @@ struct Entry {
     QPointer<QWidget> instance;
 };
 
-QHash<QString, Entry>& entries() {
-    static QHash<QString, Entry> all;
+QHash<Fenetre, Entry>& entries() {
+    static QHash<Fenetre, Entry> all;
     return all;
 }
 
 } // namespace
 
-void define(const QString& name, Factory factory) {
-    entries()[name].factory = std::move(factory);
+void define(Fenetre fenetre, Factory factory) {
+    entries()[fenetre].factory = std::move(factory);
 }
 
-QWidget* show(const QString& name) {
-    auto it = entries().find(name);
+QWidget* show(Fenetre fenetre) {
+    auto it = entries().find(fenetre);
     if (it == entries().end() || !it->factory) return nullptr;
     if (!it->instance) {
         QWidget* created = it->factory();
         // The factory may show boxes that run other events; look the entry up again.
-        it = entries().find(name);
+        it = entries().find(fenetre);
         if (it == entries().end()) return created;
         it->instance = created;
     }
@@ -47,8 +47,8 @@ QWidget* show(const QString& name) {
     return w;
 }
 
-QWidget* find(const QString& name) {
-    const auto it = entries().constFind(name);
+QWidget* find(Fenetre fenetre) {
+    const auto it = entries().constFind(fenetre);
     return it == entries().constEnd() ? nullptr : it->instance.data();
 }
 

@@ -1,9 +1,9 @@
 #include "FConstruction.h"
 
 #include "Image.h"
-#include "pictures.h"
 #include "forms.h"
 #include "look.h"
+#include "pictures.h"
 #include "textbox.h"
 #include "twips.h"
 
@@ -90,7 +90,7 @@ protected:
 
 FConstruction::FConstruction(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
-    setObjectName(QStringLiteral("FConstruction"));
+    setObjectName(zel::nom(Fenetre::FConstruction));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ZeL"));
     setWindowIcon(zel::iconOf(image("icon.svg")));
@@ -223,7 +223,8 @@ void FConstruction::creeVilles() {
 }
 
 void FConstruction::Form_Load() {
-    if (Fenetres(0, 2).number() != 0) SetOnTop(this, Ordre::Topmost);
+    if (Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible).number() != 0)
+        SetOnTop(this, Ordre::Topmost);
 
     int k = 0;
     for (; k < 4; ++k) {
@@ -239,7 +240,7 @@ void FConstruction::Form_Load() {
 
     const int hauteur = k > 0 ? kHautLigne[k - 1] + 300 : kHauteurSansVille;
     setFixedSize(zel::twipsToPx(kLargeur), zel::twipsToPx(hauteur));
-    const Place place = PlaceFenetre(this, 0);
+    const Place place = PlaceFenetre(this, Ligne::FConstruction);
     LeftOuverture = place.left;
     TopOuverture = place.top;
 }
@@ -281,8 +282,8 @@ void FConstruction::Timer1_Timer(int i) {
 
     Timer1[i]->stop();
     zel::setBackground(T[i], zel::colours::red);
-    if (Fenetres(0, 4).number() == 1) JoueSon(QString(), i);
-    if (Fenetres(0, 3).number() == 1)
+    if (Fenetres(Ligne::FConstruction, Colonne::Son).number() == 1) JoueSon(QString(), i);
+    if (Fenetres(Ligne::FConstruction, Colonne::Message).number() == 1)
         MsgBox(QStringLiteral("Fin de ") +
                (i % 2 == 0 ? QStringLiteral("Construction") : QStringLiteral("Formation")) +
                QStringLiteral(" pour la ville ") + u' ' + QString::number(i / 2 + 1));
@@ -379,21 +380,21 @@ void FConstruction::Ltitre_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, float
 // starts afresh after it was closed.
 
 void FConstruction::IAttaque_Click() {
-    zel::forms::show(QStringLiteral("FAttaque"));
+    zel::forms::show(Fenetre::FAttaque);
 }
 
 void FConstruction::ITransport_Click() {
-    zel::forms::show(QStringLiteral("FTransport"));
+    zel::forms::show(Fenetre::FTransport);
 }
 
 void FConstruction::IParam_Click() {
-    zel::forms::show(QStringLiteral("FParam"));
+    zel::forms::show(Fenetre::FParam);
 }
 
 void FConstruction::IFermer_Click() {
     // Only this image saves the place; it writes the file only when the
     // window has moved since it was loaded.
-    SauvePlace(this, 0, {LeftOuverture, TopOuverture});
+    SauvePlace(this, Ligne::FConstruction, {LeftOuverture, TopOuverture});
     close();
 }
 

@@ -23,7 +23,7 @@ using zel::placeTwips;
 
 namespace {
 
-constexpr int kFenetre = 2; // the window's row of Fenetres
+constexpr Ligne kFenetre = Ligne::FTransport; // the window's row of Fenetres
 
 // Per-unit cost, rows in the order of the unit list: food, wood, ore, stone,
 // consumption per hour.
@@ -83,7 +83,7 @@ QStringList lignesCollees(QString texte) {
 } // namespace
 
 FTransport::FTransport(QWidget* parent) : QWidget(parent, zel::forms::kCloseBoxOnly) {
-    setObjectName(QStringLiteral("FTransport"));
+    setObjectName(zel::nom(Fenetre::FTransport));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ZeL - Transport"));
     setWindowIcon(zel::iconOf(QStringLiteral(":/pictures/transport.svg")));
@@ -209,7 +209,7 @@ void FTransport::creeControles() {
 }
 
 void FTransport::Form_Load() {
-    if (Fenetres(kFenetre, 2).number() != 0) SetOnTop(this, Ordre::Topmost);
+    if (Fenetres(kFenetre, Colonne::ToujoursVisible).number() != 0) SetOnTop(this, Ordre::Topmost);
     const Place place = PlaceFenetre(this, kFenetre);
     LeftOuverture = place.left;
     TopOuverture = place.top;
@@ -226,7 +226,7 @@ void FTransport::Form_Unload() {
 
 void FTransport::CalculeW() {
     const double q = zel::LeadingNumber(TQ->text());
-    const double capacite = Fenetres(kFenetre, 3).number();
+    const double capacite = Fenetres(kFenetre, Colonne::CapaciteWagon).number();
     if (!(capacite > 0)) {
         // Nothing to divide by: the count is unknown, and the tooltip says why.
         LWagons->setText(kWagons + u'?');

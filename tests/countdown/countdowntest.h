@@ -15,8 +15,8 @@ protected:
             bZel::Villes(k, 0) = QString::number(100 + k);
             bZel::Villes(k, 1) = QString::number(200 + k);
         }
-        bZel::Fenetres(0, 0) = 16275.0;
-        bZel::Fenetres(0, 1) = 300.0;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = 16275.0;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Top) = 300.0;
     }
 };
 

@@ -20,8 +20,8 @@ class Cities : public CountdownTest {
 protected:
     void SetUp() override {
         CountdownTest::SetUp();
-        bZel::Fenetres(0, 3) = 1.0;
-        bZel::Fenetres(0, 4) = 1.0;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = 1.0;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Son) = 1.0;
         for (int i = 0; i < 8; ++i)
             addSound(bZel::NomSon(i));
     }
@@ -106,8 +106,8 @@ TEST_F(Cities, TheOptionsAreReadAtTheEndOfEachCountdown) {
     auto* w = open();
     w->T[1]->setText(QStringLiteral("0:00:01"));
     w->Timer1[1]->start();
-    bZel::Fenetres(0, 3) = 0.0; // changed while it runs
-    bZel::Fenetres(0, 4) = 2.0; // only 1 means on
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = 0.0; // changed while it runs
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Son) = 2.0;     // only 1 means on
     w->Timer1_Timer(1);
     EXPECT_EQ(back(w, 1), colours::red);
     EXPECT_TRUE(fake.messages.empty());
@@ -240,8 +240,8 @@ TEST_F(Cities, TooltipsCarryTheCoordinates) {
 TEST_F(Cities, TheWindowOpensAtItsStoredPlace) {
     const std::pair<double, double> places[] = {{16275, 300}, {40005, 45000}, {-3000, 150}, {0, 0}};
     for (auto [left, top] : places) {
-        bZel::Fenetres(0, 0) = left;
-        bZel::Fenetres(0, 1) = top;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = left;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Top) = top;
         FConstruction w;
         EXPECT_EQ(w.pos(), QPoint(twipsToPx(left), twipsToPx(top)));
         EXPECT_EQ(w.LeftOuverture, int(left)); // past 16 bits, nothing overflows
@@ -252,7 +252,7 @@ TEST_F(Cities, TheWindowOpensAtItsStoredPlace) {
 TEST_F(Cities, TheWindowGoesOnTopOnlyWhenItsOptionIsSet) {
     { FConstruction w; }
     EXPECT_TRUE(fake.onTop.empty());
-    bZel::Fenetres(0, 2) = 1.0;
+    bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) = 1.0;
     { FConstruction w; }
     ASSERT_EQ(fake.onTop.size(), 1u);
     EXPECT_EQ(fake.onTop[0].window, QStringLiteral("FConstruction"));

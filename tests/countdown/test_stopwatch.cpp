@@ -28,8 +28,8 @@ protected:
     void SetUp() override {
         CountdownTest::SetUp();
         // The window's own options are off: these two timers do not read them.
-        bZel::Fenetres(0, 3) = 0.0;
-        bZel::Fenetres(0, 4) = 0.0;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = 0.0;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Son) = 0.0;
         for (const char* cue : {"FinOr", "FinLibre15", "FinLibre"})
             addSound(QString::fromLatin1(cue));
         w = new FConstruction;
@@ -78,7 +78,8 @@ TEST_F(Stopwatch, BothStartIdleWithTheirIdlePictures) {
 }
 
 TEST_F(Stopwatch, GoldRunsFifteenMinutesAndEndsWithItsCueAlone) {
-    bZel::Fenetres(0, 3) = 1.0; // even with the message option on, no message
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Message) =
+        1.0; // even with the message option on, no message
     click(w->IOr[0]);
     EXPECT_TRUE(orRunning());
     EXPECT_EQ(orTip(), QStringLiteral("0:15:00"));

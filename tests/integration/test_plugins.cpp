@@ -29,16 +29,17 @@ class Plugins : public ZelTest {};
 
 TEST_F(Plugins, NoWindowLoadsTheSvgIconPluginWhenItOpens) {
     writeParam(sampleParam());
-    forms::define(QStringLiteral("FConstruction"), [] { return new FConstruction; });
-    forms::define(QStringLiteral("FAttaque"), [] { return new FAttaque; });
-    forms::define(QStringLiteral("FTransport"), [] { return new FTransport; });
-    forms::define(QStringLiteral("FParam"), [] { return new FParam; });
+    forms::define(Fenetre::FConstruction, [] { return new FConstruction; });
+    forms::define(Fenetre::FAttaque, [] { return new FAttaque; });
+    forms::define(Fenetre::FTransport, [] { return new FTransport; });
+    forms::define(Fenetre::FParam, [] { return new FParam; });
     ASSERT_FALSE(svgIconPluginLoaded());
 
     ASSERT_EQ(bZel::Main(), 0); // the main window, as the program starts
     EXPECT_FALSE(svgIconPluginLoaded()) << "FConstruction";
-    for (const char* name : {"FAttaque", "FTransport", "FParam"}) {
-        QWidget* w = forms::show(QString::fromLatin1(name));
+    for (Fenetre f : {Fenetre::FAttaque, Fenetre::FTransport, Fenetre::FParam}) {
+        const std::string name = nom(f).toStdString();
+        QWidget* w = forms::show(f);
         ASSERT_NE(w, nullptr) << name;
         QCoreApplication::processEvents();
         EXPECT_FALSE(w->windowIcon().isNull()) << name;

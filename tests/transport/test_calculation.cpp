@@ -383,14 +383,14 @@ TEST_F(Calculation, WithoutACapacityTheWagonsAreUnknown) {
     };
     auto* w = open();
     for (const Case& c : cases) {
-        bZel::Fenetres(2, 3) = c.capacity;
+        bZel::Fenetres(Ligne::FTransport, Colonne::CapaciteWagon) = c.capacity;
         type(w->TQ, QString::fromLatin1(c.quantity));
         enter(w->TQ);
         EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : ") + QString::fromLatin1(c.wagons))
             << c.quantity << " / " << c.capacity.text().toStdString();
         EXPECT_EQ(!w->LWagons->toolTip().isEmpty(), c.tooltip) << c.capacity.text().toStdString();
     }
-    bZel::Fenetres(2, 3).clear();
+    bZel::Fenetres(Ligne::FTransport, Colonne::CapaciteWagon).clear();
     choose(w, Catapulte);
     type(w->TU, QStringLiteral("1"));
     enter(w->TU);

@@ -32,7 +32,8 @@ protected:
         installPlatform(&layering);
         writeParam(sampleParam());
         ASSERT_TRUE(bZel::ReadParam());
-        bZel::Fenetres(0, 2) = 0.0; // not always on top, unless a test says so
+        bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) =
+            0.0; // not always on top, unless a test says so
     }
 
     // Shows the window and waits until the X server shows it.
@@ -60,8 +61,8 @@ TEST_F(RealWindow, IsMappedFramelessAtItsStoredPlaceAndSize) {
     };
     const Case cases[] = {{4500, 3000, nullptr, 102}, {16275, 300, "2", 62}, {0, 0, "1", 42}};
     for (const auto& c : cases) {
-        bZel::Fenetres(0, 0) = c.left;
-        bZel::Fenetres(0, 1) = c.top;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = c.left;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Top) = c.top;
         if (c.hiddenCity) bZel::Villes(QByteArray(c.hiddenCity).toInt(), 0) = QStringLiteral("-");
         FConstruction* w = open();
         const QRect expected(twipsToPx(c.left), twipsToPx(c.top), 175, c.height);
@@ -91,7 +92,7 @@ TEST_F(RealWindow, ARealDragMovesItAndTheCloseImageSavesTheNewPlace) {
         writeParam(sampleParam());
         bZel::Fenetres.clear();
         ASSERT_TRUE(bZel::ReadParam());
-        bZel::Fenetres(0, 2) = 0.0;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) = 0.0;
         fake.endings.clear();
         QPointer<FConstruction> w = open();
         const QRect start = windowInfo(w->winId()).geometry;
@@ -134,7 +135,7 @@ TEST_F(RealWindow, AlwaysOnTopSetsAndClearsTheLayerWithoutMovingIt) {
     delete w;
 
     // With its option set, the window opens in the layer, at its place.
-    bZel::Fenetres(0, 2) = 1.0;
+    bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) = 1.0;
     w = open();
     EXPECT_TRUE(waitFor([&] { return above(w); }));
     EXPECT_EQ(windowInfo(w->winId()).geometry.topLeft(), place.topLeft());
