@@ -1,8 +1,10 @@
 #include "forms.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace zel::forms {
 
@@ -18,7 +20,46 @@ QHash<Fenetre, Entry>& entries() {
     return all;
 }
 
+bool frameKnown(const QWidget* window) {
+    return window->frameGeometry().size() != window->size();
+}
+
+// Watches the platform window's events until the frame is known.
+class FrameWatch final : public QObject {
+public:
+    FrameWatch(QWidget* window, std::function<void()> then)
+        : QObject(window), window_(window), then_(std::move(then)) {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) &&
+            frameKnown(window_)) {
+            watched->removeEventFilter(this);
+            // After the event, which the widget takes in first.
+            QMetaObject::invokeMethod(window_, std::move(then_), Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> then_;
+};
+
 } // namespace
+
+void whenFrameKnown(QWidget* window, std::function<void()> then) {
+    (void)window->winId(); // the platform window, whose events tell the frame
+    if (frameKnown(window)) {
+        then();
+        return;
+    }
+    new FrameWatch(window, std::move(then));
+}
 
 void define(Fenetre fenetre, Factory factory) {
     entries()[fenetre].factory = std::move(factory);

@@ -32,6 +32,13 @@ QWidget* show(Fenetre fenetre);
 // The window when it exists, or nullptr.
 QWidget* find(Fenetre fenetre);
 
+// Runs then() once, as soon as the window's outer frame is known to be larger
+// than its client area: at once when the platform knows it already (Windows
+// knows it before the window is shown), otherwise when the shown window is
+// next exposed, moved or resized (an X11 window manager tells it only once it
+// has framed the mapped window). A window that gets no frame never runs it.
+void whenFrameKnown(QWidget* window, std::function<void()> then);
+
 // Forgets every open instance and every definition (tests).
 void reset();
 

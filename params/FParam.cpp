@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
@@ -281,12 +280,11 @@ void FParam::creeControles() {
 
 void FParam::Form_Load() {
     LoadParam();
-    // The platform window is made now so that its frame is known where the
-    // platform knows it before showing (Windows); X11 window managers tell it
-    // only once the window is mapped, and moveEvent centres it again then.
-    (void)winId();
+    // Centred by the outer frame: where the platform knows the frame before
+    // the window is shown (Windows), at once; an X11 window manager tells it
+    // only once it has framed the mapped window, which is centred again then.
     centre();
-    cadreConnu_ = frameGeometry().size() != size();
+    zel::forms::whenFrameKnown(this, [this] { centre(); });
 }
 
 void FParam::centre() {
@@ -298,13 +296,6 @@ void FParam::centre() {
     const double hauteur = zel::pxToTwips(cadre.height());
     zel::moveTwips(this, ecran.x() + (ecran.width() - largeur) / 2,
                    ecran.y() + (ecran.height() - hauteur) / 2 - kAuDessusDuMilieu);
-}
-
-void FParam::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    if (cadreConnu_ || !isVisible() || frameGeometry().size() == size()) return;
-    cadreConnu_ = true;
-    centre();
 }
 
 void FParam::LoadParam() {

@@ -58,7 +58,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void creeControles();
@@ -70,6 +69,4 @@ private:
     void EditeTempsConstant(int r);
     void BasculeArmee(int r);
     QString unite(int r) const;
-
-    bool cadreConnu_ = false; // whether the outer frame was known when centred
 };

@@ -3,7 +3,7 @@
 #include "FConstruction.h"
 #include "Image.h"
 #include "bzel.h"
-#include "forwardingplatform.h"
+#include "realplatform.h"
 #include "twips.h"
 #include "xtools.h"
 #include "zeltest.h"
@@ -16,14 +16,6 @@ using namespace zel::test;
 using namespace zel::x11;
 
 namespace {
-
-// The fake platform, with the real window layering.
-class RealLayering final : public ForwardingPlatform {
-public:
-    using ForwardingPlatform::ForwardingPlatform;
-    void setOnTop(QWidget* w, bool top) override { qtPlatform().setOnTop(w, top); }
-    QRect screenTwips(const QWidget* w) override { return qtPlatform().screenTwips(w); }
-};
 
 class RealWindow : public ZelTest {
 protected:
