@@ -326,8 +326,8 @@ TEST_F(Attaque, TheLaunchRuleSendsTheMilitia30SecondsAhead) {
         {600, 629, "Les miliciens en 1er", "0:00:01", "LANCER miliciens", "Attente pour armée"},
         {600, 600, "Les miliciens en 1er", "0:00:30", "LANCER miliciens", "Attente pour armée"},
     };
-    bZel::Fenetres(Ligne::FAttaque, Colonne::Message) =
-        0.0; // the zero wait ends at once: no message in the way
+    // The zero wait ends at once: no message in the way.
+    bZel::Fenetres(Ligne::FAttaque, Colonne::Message) = 0.0;
     for (const auto& c : cases) {
         auto* w = open();
         plan(w, c.mili, c.armee);
@@ -405,8 +405,8 @@ TEST_F(Attaque, TheBarCoversTheFrameExactlyAtTheEndOfEveryWait) {
             previous = w->largeurLJ();
         }
         int atEnd = -1;
-        bZel::Fenetres(Ligne::FAttaque, Colonne::Message) =
-            1.0; // the end message shows the bar before the clearing
+        // The end message shows the bar before the clearing.
+        bZel::Fenetres(Ligne::FAttaque, Colonne::Message) = 1.0;
         fake.whileMessageOpen = [&](const Message&) { atEnd = w->largeurLJ(); };
         tick(w);
         EXPECT_EQ(atEnd, 2475) << wait;

@@ -81,8 +81,8 @@ TEST_F(BZel, AMalformedFileShowsItsFailureAndIsLeftUntouched) {
 TEST_F(BZel, WriteThenReadGivesTheSameTables) {
     writeParam(sampleParam());
     ASSERT_TRUE(bZel::ReadParam());
-    bZel::Fenetres(Ligne::FConstruction, Colonne::Left) =
-        40005.0; // a window on a second screen, past 16 bits
+    // A window on a second screen, past 16 bits.
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = 40005.0;
     bZel::Villes(2, 0) = QStringLiteral("-");
     ASSERT_TRUE(bZel::WriteParam());
     const auto villes = bZel::Villes;

@@ -78,8 +78,8 @@ TEST_F(Stopwatch, BothStartIdleWithTheirIdlePictures) {
 }
 
 TEST_F(Stopwatch, GoldRunsFifteenMinutesAndEndsWithItsCueAlone) {
-    bZel::Fenetres(Ligne::FConstruction, Colonne::Message) =
-        1.0; // even with the message option on, no message
+    // Even with the message option on, no message.
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = 1.0;
     click(w->IOr[0]);
     EXPECT_TRUE(orRunning());
     EXPECT_EQ(orTip(), QStringLiteral("0:15:00"));

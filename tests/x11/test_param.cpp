@@ -17,13 +17,10 @@ using namespace zel::x11;
 
 namespace {
 
-class RealParam : public ZelTest {
+class RealParam : public RealXTest {
 protected:
     void SetUp() override {
-        ZelTest::SetUp();
-        installPlatform(&layering);
-        writeParam(sampleParam());
-        ASSERT_TRUE(bZel::ReadParam());
+        RealXTest::SetUp();
         forms::define(Fenetre::FParam, [] { return new FParam; });
     }
 
@@ -37,8 +34,6 @@ protected:
         return client.adjusted(-extents[0].toInt(), -extents[2].toInt(), extents[1].toInt(),
                                extents[3].toInt());
     }
-
-    RealLayering layering{fake};
 };
 
 TEST_F(RealParam, OpensCentredOnItsRealFrame) {

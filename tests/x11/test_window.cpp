@@ -17,15 +17,12 @@ using namespace zel::x11;
 
 namespace {
 
-class RealWindow : public ZelTest {
+class RealWindow : public RealXTest {
 protected:
     void SetUp() override {
-        ZelTest::SetUp();
-        installPlatform(&layering);
-        writeParam(sampleParam());
-        ASSERT_TRUE(bZel::ReadParam());
-        bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) =
-            0.0; // not always on top, unless a test says so
+        RealXTest::SetUp();
+        // Not always on top, unless a test says so.
+        bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) = 0.0;
     }
 
     // Shows the window and waits until the X server shows it.
@@ -41,8 +38,6 @@ protected:
         return property(w->winId(), QStringLiteral("_NET_WM_STATE"))
             .contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
     }
-
-    RealLayering layering{fake};
 };
 
 TEST_F(RealWindow, IsMappedFramelessAtItsStoredPlaceAndSize) {
