@@ -1,7 +1,7 @@
 // The single windows of the program. Each is defined once, by its identity,
-// with a factory that creates it and runs its load step; showing it creates it the
-// first time, brings it forward while it is open, and after it is closed
-// (it deletes itself on close) the next showing starts afresh.
+// with a factory that creates it and runs its load step; showing it creates
+// it the first time, brings it forward while it is open, and after it is
+// closed (it deletes itself on close) the next showing starts afresh.
 #pragma once
 
 #include "names.h"
