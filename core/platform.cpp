@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -70,6 +71,14 @@ private:
 Platform* installed = nullptr;
 
 } // namespace
+
+qint64 Platform::trueClockMs() {
+    return native::trueClockMs();
+}
+
+qint64 Platform::wallClockMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 Platform& qtPlatform() {
     static QtPlatform instance;

@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -36,6 +37,13 @@ public:
     virtual QRect screenTwips(const QWidget* window) = 0;
     // The folder of the running executable, without a trailing separator.
     virtual QString executableFolder() = 0;
+    // Milliseconds on a clock that never steps and goes on while the machine
+    // sleeps: what the countdowns take their seconds from. Qt's timers follow
+    // a clock that stops during a sleep.
+    virtual qint64 trueClockMs();
+    // Milliseconds since 1970 on the system's wall clock (UTC): what tells,
+    // at the next start, how long the program was not running.
+    virtual qint64 wallClockMs();
 };
 
 // The platform in use; the Qt one unless another is installed.

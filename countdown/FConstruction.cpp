@@ -3,6 +3,7 @@
 #include "Image.h"
 #include "forms.h"
 #include "look.h"
+#include "secondtimer.h"
 #include "textbox.h"
 #include "twips.h"
 
@@ -10,7 +11,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QTimer>
 
 #include <map>
 #include <string_view>
@@ -158,11 +158,8 @@ void FConstruction::creeBandeau() {
     }
 
     auto timer = [this](const char* name) {
-        auto* t = new QTimer(this);
+        auto* t = new zel::SecondTimer(this);
         t->setObjectName(QString::fromLatin1(name));
-        t->setInterval(1000);
-        // Precise: a coarse timer may slip by up to 5 % a tick.
-        t->setTimerType(Qt::PreciseTimer);
         return t;
     };
     TimerOr = timer("TimerOr");
@@ -208,12 +205,15 @@ void FConstruction::creeVilles() {
         placeTwips(box, i % 2 == 0 ? 540 : 1680, kHautLigne[i / 2] - 30, 855, 255);
         box->onKeyPress = [this, i](int& key) { T_KeyPress(i, key); };
         connect(box, &zel::TextBox::clicked, this, [this, i] { T_Click(i); });
+        // A time pasted with the mouse while the countdown runs: it goes on
+        // from that text, a whole second from now.
+        connect(box, &QLineEdit::textEdited, this, [this, i] {
+            if (Timer1[i]->isActive()) Timer1[i]->start();
+        });
         T[i] = box;
 
-        auto* timer = new QTimer(this);
+        auto* timer = new zel::SecondTimer(this);
         timer->setObjectName(QStringLiteral("Timer1(%1)").arg(i));
-        timer->setInterval(1000);
-        timer->setTimerType(Qt::PreciseTimer);
         connect(timer, &QTimer::timeout, this, [this, i] { Timer1_Timer(i); });
         Timer1[i] = timer;
     }
@@ -267,7 +267,10 @@ void FConstruction::T_KeyPress(int i, int& key) {
 }
 
 void FConstruction::Timer1_Timer(int i) {
-    const QString reste = zel::RetireSeconde(T[i]->text());
+    // Every whole second that really passed since the last tick is taken off.
+    const int secondes = Timer1[i]->secondsPassed();
+    if (secondes == 0) return;
+    const QString reste = zel::RetireSecondes(T[i]->text(), secondes);
     if (reste.isEmpty()) {
         // The text was changed without the keyboard (pasted with the mouse) and
         // no longer reads as a time: the countdown becomes idle, text kept.
@@ -303,7 +306,9 @@ void FConstruction::IOr_Click(int) {
 }
 
 void FConstruction::TimerOr_Timer() {
-    const QString reste = zel::RetireSeconde(IOr[0]->toolTip());
+    const int secondes = TimerOr->secondsPassed();
+    if (secondes == 0) return;
+    const QString reste = zel::RetireSecondes(IOr[0]->toolTip(), secondes);
     if (reste.isEmpty()) { // cannot happen: only this window writes the tip
         IOr_Click(0);
         return;
@@ -337,13 +342,18 @@ void FConstruction::ILibre_Click(int) {
 }
 
 void FConstruction::TimerLibre_Timer() {
-    const QString reste = zel::RetireSeconde(ILibre[0]->toolTip());
+    const int secondes = TimerLibre->secondsPassed();
+    if (secondes == 0) return;
+    const QString avant = ILibre[0]->toolTip();
+    const QString reste = zel::RetireSecondes(avant, secondes);
     if (reste.isEmpty()) {
         ILibre_Click(0);
         return;
     }
     ILibre[0]->changeToolTip(reste);
-    if (reste == u"0:00:15") {
+    // Heard once, on the tick that passes 15 seconds left, unless the same
+    // tick ends the countdown.
+    if (zel::Avertit15(avant, reste)) {
         JoueSon(QStringLiteral("FinLibre15"), -1);
         return;
     }
@@ -409,7 +419,7 @@ void FConstruction::resizeEvent(QResizeEvent* event) {
 void FConstruction::Form_Unload() {
     // The program ends at once: the other windows do not run their closing
     // steps, running countdowns stop silently.
-    for (QTimer* timer : Timer1)
+    for (zel::SecondTimer* timer : Timer1)
         timer->stop();
     TimerOr->stop();
     TimerLibre->stop();

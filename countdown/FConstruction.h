@@ -11,10 +11,10 @@
 #include <array>
 
 class QLabel;
-class QTimer;
 
 namespace zel {
 class Image;
+class SecondTimer;
 class TextBox;
 } // namespace zel
 
@@ -33,9 +33,9 @@ public:
     zel::Image* IFermer = nullptr;
     std::array<QLabel*, 4> LVille{};
     std::array<zel::TextBox*, 8> T{};
-    std::array<QTimer*, 8> Timer1{};
-    QTimer* TimerOr = nullptr;
-    QTimer* TimerLibre = nullptr;
+    std::array<zel::SecondTimer*, 8> Timer1{};
+    zel::SecondTimer* TimerOr = nullptr;
+    zel::SecondTimer* TimerLibre = nullptr;
     std::array<QLabel*, 11> zL{}; // zL(7) and zL(8) do not exist
 
     // Left and Top in twips right after the load step.
