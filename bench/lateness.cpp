@@ -10,6 +10,7 @@
 #include "FConstruction.h"
 #include "Image.h"
 #include "bzel.h"
+#include "secondtimer.h"
 #include "textbox.h"
 
 #include <QApplication>
