@@ -57,6 +57,15 @@ QString CheminParam() {
     return QDir(zel::platform().executableFolder()).filePath(QStringLiteral("zel.prm"));
 }
 
+QString CheminDecomptes() {
+    const QFileInfo param(CheminParam());
+    const QString suffix = QStringLiteral(".decomptes");
+    // Never the settings file itself, whatever it is called.
+    const QString name = param.suffix() == suffix.mid(1) ? param.fileName() + suffix
+                                                         : param.completeBaseName() + suffix;
+    return param.dir().filePath(name);
+}
+
 bool ReadParam() {
     const QString path = CheminParam();
     QFile file(path);

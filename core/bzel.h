@@ -42,6 +42,10 @@ int Main();
 // The parameter file beside the executable.
 QString CheminParam();
 
+// The file of the countdowns kept across runs: beside the parameter file and
+// named after it (zel.prm, zel.decomptes), so each settings file keeps its own.
+QString CheminDecomptes();
+
 // Fills the tables from the file. On failure shows the message, asks the
 // platform to end the program and returns false; the caller must stop.
 bool ReadParam();

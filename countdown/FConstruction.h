@@ -5,6 +5,7 @@
 #pragma once
 
 #include "bzel.h"
+#include "keptcountdowns.h"
 
 #include <QWidget>
 
@@ -81,6 +82,18 @@ private:
     void creeVilles();
     void Form_Unload();
 
+    // The countdowns kept across runs (keptcountdowns.h): taken up again at
+    // the start, the file written whenever one starts, stops, is changed or
+    // ends.
+    void ReprendDecomptes();
+    void Reprend(int k, const zel::Resumed& ou, const QString& message);
+    std::optional<zel::KeptCountdown> EtatDecompte(int k) const;
+    void GardeDecompte(int k);
+    void EcritDecomptes();
+    QString MessageFin(int i) const;
+
+    zel::KeptCountdowns gardes_{};
+    bool gardeEnEchec_ = false;
     QWidget* bordure_ = nullptr;
     int villesAffichees_ = 0;
 };
