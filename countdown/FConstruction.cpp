@@ -474,10 +474,11 @@ void FConstruction::ReprendDecomptes() {
         }
         if (ou.ended && k >= 8) continue; // the button stays idle
         Reprend(k, ou, garde.message);
-        gardes_[k] = EtatDecompte(k);
         // Kept at a later time than now (the clock was set back): it went on
         // from the time it was given, and is kept again from now.
-        if (!garde.ended && garde.startedMs > maintenant) change = true;
+        const bool future = !garde.ended && garde.startedMs > maintenant;
+        gardes_[k] = ou.ended || future ? EtatDecompte(k) : garde;
+        change = change || future;
     }
     if (change) EcritDecomptes();
     // Once, when the window is on the screen; no cue at the start.
