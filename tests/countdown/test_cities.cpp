@@ -17,16 +17,8 @@ using namespace zel::test;
 
 namespace {
 
-class Cities : public CountdownTest {
+class Cities : public SoundingCountdownTest {
 protected:
-    void SetUp() override {
-        CountdownTest::SetUp();
-        bZel::Fenetres(0, 3) = 1.0;
-        bZel::Fenetres(0, 4) = 1.0;
-        for (int i = 0; i < 8; ++i)
-            addSound(bZel::NomSon(i));
-    }
-
     FConstruction* open() {
         auto* w = new FConstruction;
         w->show();

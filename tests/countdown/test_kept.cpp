@@ -21,23 +21,8 @@ using namespace zel::test;
 
 namespace {
 
-const QString kOrMarche = QStringLiteral(":/pictures/or_marche.svg");
-const QString kLibreMarche = QStringLiteral(":/pictures/libre_marche.svg");
-const QString kLibre = QStringLiteral(":/pictures/libre.svg");
-const QString kOr = QStringLiteral(":/pictures/or.svg");
-
-class Kept : public CountdownTest {
+class Kept : public SoundingCountdownTest {
 protected:
-    void SetUp() override {
-        CountdownTest::SetUp();
-        bZel::Fenetres(0, 3) = 1.0;
-        bZel::Fenetres(0, 4) = 1.0;
-        for (int i = 0; i < 8; ++i)
-            addSound(bZel::NomSon(i));
-        for (const char* cue : {"FinOr", "FinLibre15", "FinLibre"})
-            addSound(QString::fromLatin1(cue));
-    }
-
     // A window as the program starts it, once its first events have run.
     FConstruction* start() {
         auto* w = new FConstruction;

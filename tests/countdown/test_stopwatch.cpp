@@ -19,10 +19,6 @@ namespace {
 const QString kOrRepos =
     QStringLiteral("Démarrer/Arrêter le chronomètre pour la récolte d'or (15mn)");
 const QString kLibreRepos = QStringLiteral("Décompte libre");
-const QString kOr = QStringLiteral(":/pictures/or.svg");
-const QString kOrMarche = QStringLiteral(":/pictures/or_marche.svg");
-const QString kLibre = QStringLiteral(":/pictures/libre.svg");
-const QString kLibreMarche = QStringLiteral(":/pictures/libre_marche.svg");
 
 class Stopwatch : public CountdownTest {
 protected:

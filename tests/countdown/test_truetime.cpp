@@ -40,16 +40,10 @@ struct Scenario {
     int warnings = 0; // the 15-second cue, for the free countdown
 };
 
-class TrueTime : public CountdownTest {
+class TrueTime : public SoundingCountdownTest {
 protected:
     void SetUp() override {
-        CountdownTest::SetUp();
-        bZel::Fenetres(0, 3) = 1.0;
-        bZel::Fenetres(0, 4) = 1.0;
-        for (int i = 0; i < 8; ++i)
-            addSound(bZel::NomSon(i));
-        for (const char* cue : {"FinOr", "FinLibre15", "FinLibre"})
-            addSound(QString::fromLatin1(cue));
+        SoundingCountdownTest::SetUp();
         w = new FConstruction;
         w->show();
     }
