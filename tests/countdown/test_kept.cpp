@@ -276,8 +276,8 @@ TEST_F(Kept, AnUnreadableFileIsIgnoredAndReplacedAtTheNextChange) {
 }
 
 TEST_F(Kept, AFileThatCannotBeWrittenIsSaidOnceAndTheCountdownsGoOn) {
-    // A folder where the new file would go makes every write fail.
-    ASSERT_TRUE(QDir().mkpath(path() + QStringLiteral(".new")));
+    // A folder where the file should be makes every write fail, even as root.
+    ASSERT_TRUE(QDir().mkpath(path()));
     auto* w = start();
     type(w, 0, QStringLiteral("5"));
     type(w, 1, QStringLiteral("5"));

@@ -247,8 +247,9 @@ TEST_F(TrueTime, TheFreeCountdownTakesOffTheSecondsThatReallyPassed) {
 // and the clock are all real; the text must be right at once afterwards.
 TEST_F(TrueTime, ACountdownHeldUpForSecondsIsRightAtOnceAfterwards) {
     fake.realClocks = true;
-    startCity(1, QStringLiteral("1"));
+    // Read before the start, which writes the kept countdowns to the disk.
     const qint64 started = platform().trueClockMs();
+    startCity(1, QStringLiteral("1"));
     // Left to run for a few ticks first.
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->T[1]->text() == u"0:00:58"; }, 5000));
 
