@@ -10,7 +10,7 @@ SecondTimer::SecondTimer(QObject* parent) : QTimer(parent) {
     setTimerType(Qt::PreciseTimer);
 }
 
-void SecondTimer::start(qint64 msIntoSecond) {
+void SecondTimer::startPartWay(qint64 msIntoSecond) {
     const qint64 now = platform().trueClockMs();
     count_.start(now, msIntoSecond);
     QTimer::start(count_.untilNext(now));

@@ -17,9 +17,11 @@ class SecondTimer : public QTimer {
 public:
     explicit SecondTimer(QObject* parent = nullptr);
 
-    // Starts counting from now, the first tick a second later. With
-    // msIntoSecond, that much of the first second has passed already.
-    void start(qint64 msIntoSecond = 0);
+    // Starts counting from now, the first tick a second later. (It hides
+    // QTimer's own start: the interval is always a second.)
+    void start() { startPartWay(0); }
+    // The same when msIntoSecond of the first second have passed already.
+    void startPartWay(qint64 msIntoSecond);
 
     // For the tick: the whole seconds passed since the last one counted.
     // Sets the next tick; a running timer stays running.

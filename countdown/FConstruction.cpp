@@ -492,14 +492,14 @@ void FConstruction::Reprend(int k, const zel::Resumed& ou, const QString& messag
     if (k < 8) {
         T[k]->setText(ou.ended ? QStringLiteral("0:00:00") : texte);
         zel::setBackground(T[k], ou.ended ? zel::colours::red : zel::colours::lightOrange);
-        if (!ou.ended) Timer1[k]->start(ou.msIntoSecond);
+        if (!ou.ended) Timer1[k]->startPartWay(ou.msIntoSecond);
     } else if (k == zel::kDecompteOr) {
         IOr[0]->changeToolTip(texte);
-        TimerOr->start(ou.msIntoSecond);
+        TimerOr->startPartWay(ou.msIntoSecond);
         IOr[0]->setPicture(IOr[1]->picture());
     } else {
         ILibre[0]->changeToolTip(texte);
-        TimerLibre->start(ou.msIntoSecond);
+        TimerLibre->startPartWay(ou.msIntoSecond);
         ILibre[0]->setPicture(ILibre[1]->picture());
         MessageLibre = message;
     }
