@@ -1,8 +1,8 @@
 // The main window's countdowns keep true time: each tick takes off the whole
 // seconds that really passed, read from the platform's clock, whether the
 // tick comes on time, late (the program held up, the machine asleep) or
-// early, and whether the clock steps back. The fake clock drives the tables;
-// one test holds the process up for real.
+// early, and whether the clock steps back. The fake clock drives them
+// (test_heldup.cpp holds the process up for real).
 #include "FConstruction.h"
 #include "Image.h"
 #include "bzel.h"
@@ -13,10 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QProcess>
 #include <QTest>
-
-#include <unistd.h>
 
 #include <vector>
 
@@ -240,39 +237,6 @@ TEST_F(TrueTime, TheFreeCountdownTakesOffTheSecondsThatReallyPassed) {
         }
         if (w->TimerLibre->isActive()) QTest::mouseClick(w->ILibre[0], Qt::LeftButton);
     }
-}
-
-// A process really held up: the test program has a helper stop it with
-// SIGSTOP for three seconds, then continue it. The event loop, the Qt timer
-// and the clock are all real; the text must be right at once afterwards.
-TEST_F(TrueTime, ACountdownHeldUpForSecondsIsRightAtOnceAfterwards) {
-    fake.realClocks = true;
-    // Read before the start, which writes the kept countdowns to the disk.
-    const qint64 started = platform().trueClockMs();
-    startCity(1, QStringLiteral("1"));
-    // Left to run for a few ticks first.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->T[1]->text() == u"0:00:58"; }, 5000));
-
-    QProcess helper;
-    // The shell's parent is this program; it is continued whatever happens.
-    helper.start(QStringLiteral("sh"),
-                 {QStringLiteral("-c"), QStringLiteral("trap 'kill -CONT %1' EXIT; "
-                                                       "kill -STOP %1; sleep 3")
-                                            .arg(::getpid())});
-    ASSERT_TRUE(helper.waitForStarted(5000));
-    ASSERT_TRUE(helper.waitForFinished(20000));
-    const qint64 held = platform().trueClockMs() - started;
-    ASSERT_GE(held, 5000); // two seconds of ticks, then three stopped
-
-    // The overdue tick comes at once, and the text is the true time left
-    // (the timer's own count would be three seconds behind).
-    const auto right = [&] {
-        return *LitTemps(w->T[1]->text()) == 60 - int((platform().trueClockMs() - started) / 1000);
-    };
-    EXPECT_TRUE(QTest::qWaitFor(right, 1000));
-    // And it stays on its own seconds.
-    QTest::qWait(1500);
-    EXPECT_TRUE(QTest::qWaitFor(right, 1000));
 }
 
 } // namespace
