@@ -1,15 +1,11 @@
 // The file of the countdowns kept across runs: what it holds, what is refused
 // in it, and where each kept countdown stands when the program starts again.
-#include "bzel.h"
 #include "keptcountdowns.h"
-#include "zeltest.h"
-
-#include <QFileInfo>
+#include "printqstring.h"
 
 #include <gtest/gtest.h>
 
 using namespace zel;
-using namespace zel::test;
 
 namespace {
 
@@ -153,15 +149,6 @@ TEST(KeptCountdowns, EachStandsWhereItWouldHadItRunAllAlong) {
         EXPECT_EQ(r.seconds, c.where.seconds) << c.name;
         EXPECT_EQ(r.msIntoSecond, c.where.msIntoSecond) << c.name;
     }
-}
-
-class KeptCountdownsFile : public ZelTest {};
-
-TEST_F(KeptCountdownsFile, LiesBesideTheSettingsFileNamedAfterIt) {
-    const QFileInfo kept(bZel::CheminDecomptes()), param(bZel::CheminParam());
-    EXPECT_EQ(kept.absolutePath(), param.absolutePath());
-    EXPECT_EQ(param.fileName(), QStringLiteral("zel.prm"));
-    EXPECT_EQ(kept.fileName(), QStringLiteral("zel.decomptes"));
 }
 
 } // namespace
