@@ -16,6 +16,8 @@ packages=(
   # tests: GoogleTest, a real X server with a window manager for the window tests, sound checks
   googletest libgtest-dev xvfb xauth openbox xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils sox
+  # the Debian package (cpack -G DEB: dpkg-shlibdeps) and its checks
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -45,6 +45,7 @@ public:
     QStringList soundsPlayed; // aliases played, in order
     QStringList soundPaths;   // paths of the opened aliases
     QString folder;
+    QString config; // the configuration folder; "" is the executable's folder
     QRect screen{0, 0, 1280 * 15, 1024 * 15};
     // The fake clocks, in milliseconds: the true clock the countdowns count
     // on, and the wall clock (22 December 2026, 06:00 UTC).
@@ -75,6 +76,7 @@ public:
     void endProgram(int status) override { endings.push_back(status); }
     QRect screenTwips(const QWidget*) override { return screen; }
     QString executableFolder() override { return folder; }
+    QString configFolder() override { return config.isEmpty() ? folder : config; }
     qint64 trueClockMs() override { return realClocks ? Platform::trueClockMs() : trueClock; }
     qint64 wallClockMs() override { return realClocks ? Platform::wallClockMs() : wallClock; }
 
