@@ -6,6 +6,7 @@
 #include "forms.h"
 #include "look.h"
 #include "pictures.h"
+#include "secondtimer.h"
 #include "twips.h"
 
 #include <QCheckBox>
@@ -178,10 +179,8 @@ void FAttaque::creeControles() {
     placeTwips(LStop, 2190, 6960, 495, 255);
     connect(LStop, &attaque::ClickLabel::clicked, this, &FAttaque::LStop_Click);
 
-    Timer2 = new QTimer(this);
+    Timer2 = new zel::SecondTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(1000);
-    Timer2->setTimerType(Qt::PreciseTimer);
     connect(Timer2, &QTimer::timeout, this, &FAttaque::Timer2_Timer);
 
     Timer1 = new QTimer(this);
@@ -323,15 +322,19 @@ void FAttaque::Timer2_Timer() {
         Timer2->stop();
         return;
     }
-    const QString texte = zel::RetireSeconde(TReste->text());
+    // Every whole second that really passed since the last tick counts.
+    const int secondes = Timer2->secondsPassed();
+    if (secondes == 0) return;
+    const QString avant = TReste->text();
+    const QString texte = zel::RetireSecondes(avant, secondes);
     TReste->setText(texte);
-    ++SecondesEcoulees;
-    const int ecoulees = std::min(SecondesEcoulees, SecondesTotal);
+    SecondesEcoulees = std::min(SecondesEcoulees + secondes, SecondesTotal);
     setLargeurLJ(SecondesTotal > 0
-                     ? int(std::floor(double(ecoulees) * kBarreLargeur / SecondesTotal))
+                     ? int(std::floor(double(SecondesEcoulees) * kBarreLargeur / SecondesTotal))
                      : kBarreLargeur);
 
-    if (texte == u"0:00:15") {
+    // Heard on the tick that passes 15 seconds left, unless it also ends.
+    if (zel::Avertit15(avant, texte)) {
         // The warning plays whatever the sound option says.
         JoueSon(QStringLiteral("2emeVague15"), -1);
         return;

@@ -9,6 +9,7 @@
 // of the program itself).
 #include "FConstruction.h"
 #include "bzel.h"
+#include "secondtimer.h"
 #include "textbox.h"
 
 #include <QApplication>

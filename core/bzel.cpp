@@ -143,6 +143,15 @@ QString DossierSons() {
     return nearExecutable(QStringLiteral("../share/zel/sons"));
 }
 
+QString CheminDecomptes() {
+    const QFileInfo param(CheminParam());
+    const QString suffix = QStringLiteral(".decomptes");
+    // Never the settings file itself, whatever it is called.
+    const QString name = param.suffix() == suffix.mid(1) ? param.fileName() + suffix
+                                                         : param.completeBaseName() + suffix;
+    return param.dir().filePath(name);
+}
+
 bool ReadParam() {
     const QString path = CheminParam();
     QFile file(path);

@@ -59,6 +59,10 @@ QString CheminParamDefaut();
 // one, else share/zel/sons/ beside its bin/.
 QString DossierSons();
 
+// The file of the countdowns kept across runs: beside the parameter file and
+// named after it (zel.prm, zel.decomptes), so each settings file keeps its own.
+QString CheminDecomptes();
+
 // Fills the tables from the file. On failure shows the message, asks the
 // platform to end the program and returns false; the caller must stop.
 bool ReadParam();

@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "forms.h"
 #include "look.h"
+#include "secondtimer.h"
 #include "textbox.h"
 #include "twips.h"
 #include "zeltest.h"
@@ -77,9 +78,12 @@ protected:
         target(w, QStringLiteral("0,1"));
     }
 
-    static void tick(FAttaque* w, int times = 1) {
-        for (int n = 0; n < times; ++n)
+    // Ticks that each come a second after the last.
+    void tick(FAttaque* w, int times = 1) {
+        for (int n = 0; n < times; ++n) {
+            fake.pass(1000);
             w->Timer2_Timer();
+        }
     }
 
     static QString lancer(FAttaque* w) { return w->BLancer->text(); }
@@ -854,6 +858,7 @@ TEST_F(Attaque, BackFromARefusalTheTargetKeepsItsCaret) {
 
 // The wiring to a real one-second timer.
 TEST_F(Attaque, ARealTimerEndsAOneSecondWait) {
+    fake.realClocks = true;
     auto* w = open();
     plan(w, 600, 631); // wait 1 s
     w->BLancer->click();

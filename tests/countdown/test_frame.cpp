@@ -6,6 +6,7 @@
 #include "forms.h"
 #include "forwardingplatform.h"
 #include "look.h"
+#include "secondtimer.h"
 #include "textbox.h"
 #include "twips.h"
 #include "zeltest.h"

@@ -90,8 +90,10 @@ TEST_F(Together, TheAttackMessageOptionChangedDuringACountdownCounts) {
     param->ChFenetre[4]->setChecked(false);        // switched off meanwhile
     for (int n = 0;
          n < 100000 && !attaque->TReste->text().isEmpty() && attaque->TReste->text() != u"0:00:00";
-         ++n)
+         ++n) {
+        fake.pass(1000);
         attaque->Timer2_Timer();
+    }
     EXPECT_EQ(fake.soundsPlayed, QStringList{"2emeVague"}); // it did end, with its cue
     EXPECT_TRUE(fake.messages.empty());
 }
