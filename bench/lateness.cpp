@@ -9,8 +9,8 @@
 // what precise timers buy; --quick runs 1 to 4 second countdowns (a check
 // of the program itself).
 #include "FConstruction.h"
-#include "Image.h"
 #include "bzel.h"
+#include "secondtimer.h"
 #include "textbox.h"
 
 #include <QApplication>
@@ -89,11 +89,11 @@ int main(int argc, char* argv[]) {
         bZel::Villes(k, 0) = QString::number(100 + k);
         bZel::Villes(k, 1) = QString::number(200 + k);
     }
-    bZel::Fenetres(0, 0) = 1500.0;
-    bZel::Fenetres(0, 1) = 1500.0;
-    bZel::Fenetres(0, 2) = 0.0;
-    bZel::Fenetres(0, 3) = 1.0;
-    bZel::Fenetres(0, 4) = 1.0;
+    bZel::Fenetres(bZel::Ligne::FConstruction, bZel::Colonne::Left) = 1500.0;
+    bZel::Fenetres(bZel::Ligne::FConstruction, bZel::Colonne::Top) = 1500.0;
+    bZel::Fenetres(bZel::Ligne::FConstruction, bZel::Colonne::ToujoursVisible) = 0.0;
+    bZel::Fenetres(bZel::Ligne::FConstruction, bZel::Colonne::Message) = 1.0;
+    bZel::Fenetres(bZel::Ligne::FConstruction, bZel::Colonne::Son) = 1.0;
 
     auto* w = new FConstruction;
     w->show();
@@ -124,7 +124,7 @@ int main(int argc, char* argv[]) {
             r.started = Instant{};
         } else {
             recorder.answers = {text, QStringLiteral("Fin du décompte libre")};
-            QTest::mouseClick(w->ILibre[0], Qt::LeftButton);
+            QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("ILibre(0)")), Qt::LeftButton);
             r.started = recorder.libreStarted;
         }
     }

@@ -18,6 +18,8 @@ packages=(
   pulseaudio pulseaudio-utils sox
   # the Debian package (cpack -G DEB: dpkg-shlibdeps) and its checks
   dpkg-dev lintian desktop-file-utils appstream
+  # tests: the Windows sources checked with a cross compiler
+  g++-mingw-w64-x86-64
   # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio
   libpulse-dev
 )
