@@ -71,7 +71,13 @@ TEST_F(Kept, RunningCountdownsComeBackWithTheirTrueTimeLeft) {
 
     fake.pass(10 * 60'000); // ten minutes closed
     fake.trueClock = 1000;  // the computer restarted meanwhile
-    w = start();
+    fake.soundsPrepared.clear();
+    w = new FConstruction;
+    w->show();
+    // Their cues are readied once the window is shown, not during its start.
+    EXPECT_TRUE(fake.soundsPrepared.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fake.soundsPrepared, (QStringList{"fc1", "ff3", "FinOr", "FinLibre15", "FinLibre"}));
     EXPECT_EQ(w->T[0]->text(), QStringLiteral("1:49:50"));
     EXPECT_EQ(w->T[5]->text(), QStringLiteral("0:34:50"));
     EXPECT_EQ(w->IOr[0]->toolTip(), QStringLiteral("0:04:50"));
