@@ -153,6 +153,8 @@ late() { cat "$work"/$1.* | awk -v n="$2" '$1 == n { print $3 }' | median; }
 end_runs=${END_RUNS:-7}
 echo "== the end of a countdown on the real path: $end_runs runs of the installed program"
 for r in $(seq "$end_runs"); do
+  # Each run starts afresh: no countdown kept from an earlier run to take up.
+  rm -f "$work/zel/zel.decomptes"
   "$endwatch" --seconds 4 --later 2 --sink zelnull "$work/zel/sons/fc1.wav" "$zel" >>"$work/ends" 2>/dev/null || true
 done
 # Column c of the lines starting with kind, as a median.
