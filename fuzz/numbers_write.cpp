@@ -1,0 +1,38 @@
+// The number rules that write any number (NaN, infinities and subnormals
+// too): the number text and the grouped text read back through the strict
+// conversion in the same format; the rounding of totals stays within a half.
+#include "formats.h"
+#include "fuzztarget.h"
+#include "numbers.h"
+
+#include <cmath>
+
+ZEL_FUZZ_TARGET(numbers_write) {
+    using namespace zel;
+    fuzz::Input in{data, size};
+    const NumberFormat& format = fuzz::formatFor(in.byte());
+    const double v = in.number();
+
+    const QString text = NumberText(v, format);
+    FUZZ_CHECK(!text.isEmpty());
+    const QString grouped = GroupedText(v, format);
+    FUZZ_CHECK(grouped.size() >= 2);
+    const double even = RoundHalfEven(v);
+    if (!std::isfinite(v)) {
+        FUZZ_CHECK(std::isnan(v) ? std::isnan(even) : even == v);
+        return;
+    }
+
+    const auto back = LocaleNumber(text, format);
+    FUZZ_CHECK(back.has_value());
+    FUZZ_CHECK(NumberText(*back, format) == text);
+    const QString dot = NumberText(v, NumberFormat::dot());
+    FUZZ_CHECK(NumberText(LeadingNumber(dot), NumberFormat::dot()) == dot);
+
+    const auto whole = LocaleNumber(grouped, format);
+    FUZZ_CHECK(whole.has_value());
+    FUZZ_CHECK(*whole == std::round(v));
+
+    FUZZ_CHECK(even == std::trunc(even));
+    FUZZ_CHECK(std::fabs(even - v) <= 0.5);
+}
