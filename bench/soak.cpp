@@ -1,0 +1,263 @@
+// A soak of the main window: all ten countdowns (the eight city boxes, the
+// gold stopwatch, the free countdown) run and are restarted as they end,
+// first for many simulated hours, the ticks driven through the window's own
+// tick handlers as fast as they go, then for real minutes on the window's own
+// one-second timers. It samples the resident memory as it goes and counts
+// the ends of each countdown.
+//   Usage: soak [--hours H] [--real-seconds S] [--sons DIR]
+// Prints "sample" lines (phase, simulated s, real s, VmRSS KiB), one
+// "countdown" line per countdown (its ticks, ends by cue and by message,
+// the expected ends), then the memory slope of each phase from a
+// least-squares fit. Exits with 1 when an end was lost or doubled.
+#include "FConstruction.h"
+#include "Image.h"
+#include "bzel.h"
+#include "textbox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The cues go to the real sound path (Qt Multimedia in ZeL's sound module,
+// loaded from beside this program); the boxes are counted and answered.
+class Soaker final : public zel::Platform {
+public:
+    QString folder;
+    QString libreTime;
+    QHash<QString, long> played;   // plays of each cue
+    QHash<QString, long> messages; // showings of each message
+
+    void messageBox(const QString& text, zel::MsgIcon, const QString&) override {
+        ++messages[text];
+    }
+    QString inputBox(const QString& prompt, const QString&, const QString&) override {
+        return prompt.startsWith(u"Entrez") ? libreTime : QStringLiteral("Fin du décompte libre");
+    }
+    void soundOpen(const QString& path, const QString& alias) override {
+        zel::qtPlatform().soundOpen(path, alias);
+    }
+    void soundPlayFromStart(const QString& alias) override {
+        ++played[alias];
+        zel::qtPlatform().soundPlayFromStart(alias);
+    }
+    void setOnTop(QWidget* w, bool top) override { zel::qtPlatform().setOnTop(w, top); }
+    void endProgram(int status) override { QCoreApplication::exit(status); }
+    QRect screenTwips(const QWidget* w) override { return zel::qtPlatform().screenTwips(w); }
+    QString executableFolder() override { return folder; }
+};
+
+// Holds back the timers' own events while the ticks are driven by hand.
+class TimerGate final : public QObject {
+public:
+    bool closed = true;
+    bool eventFilter(QObject*, QEvent* event) override {
+        return closed && event->type() == QEvent::Timer;
+    }
+};
+
+long rssKiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+struct Sample {
+    double x; // hours, simulated or real
+    double kib;
+};
+
+// Least-squares slope of memory against time, KiB per hour.
+double slope(const std::vector<Sample>& s) {
+    const double n = double(s.size());
+    if (n < 2) return 0;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const Sample& p : s) {
+        sx += p.x;
+        sy += p.kib;
+        sxx += p.x * p.x;
+        sxy += p.x * p.kib;
+    }
+    const double d = n * sxx - sx * sx;
+    return d == 0 ? 0 : (n * sxy - sx * sy) / d;
+}
+
+// One countdown of the window: how to tick it by hand, whether it runs, how
+// to start it again, and how its ends show.
+struct Countdown {
+    QString name;
+    int period = 0;  // seconds from a start to its end
+    QString cue;     // played at the end
+    QString message; // shown at the end ("" for none)
+    QTimer* timer = nullptr;
+    std::function<void()> tick;
+    std::function<void()> start;
+    long ticks = 0; // since the first start
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    auto option = [&](const char* name, const QString& fallback) {
+        const int at = int(args.indexOf(QLatin1String(name)));
+        return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
+    };
+    const double hours = option("--hours", QStringLiteral("24")).toDouble();
+    const int realSeconds = option("--real-seconds", QStringLiteral("600")).toInt();
+    const QString sons = option("--sons", QStringLiteral(ZEL_ASSETS "/sons"));
+
+    QTemporaryDir dir;
+    Soaker platform;
+    platform.folder = dir.path();
+    QFile::link(sons, dir.filePath(QStringLiteral("sons")));
+    zel::installPlatform(&platform);
+    zel::NumberFormat::setUser(zel::NumberFormat::french());
+    for (int k = 0; k < 4; ++k) {
+        bZel::Villes(k, 0) = QString::number(100 + k);
+        bZel::Villes(k, 1) = QString::number(200 + k);
+    }
+    bZel::Fenetres(0, 0) = 1500.0;
+    bZel::Fenetres(0, 1) = 1500.0;
+    bZel::Fenetres(0, 2) = 0.0;
+    bZel::Fenetres(0, 3) = 1.0; // end messages
+    bZel::Fenetres(0, 4) = 1.0; // end sounds
+
+    auto* w = new FConstruction;
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w)) return 2;
+
+    // Countdown lengths of a few seconds to five minutes, mostly coprime, so
+    // that ends fall together and apart; the gold stopwatch is always 0:15:00.
+    const int cityPeriods[8] = {10, 13, 17, 30, 61, 90, 127, 300};
+    const int librePeriod = 100;
+    platform.libreTime = zel::EcritTemps(librePeriod);
+    std::vector<Countdown> countdowns;
+    for (int i = 0; i < 8; ++i) {
+        Countdown c;
+        c.name = QStringLiteral("T(%1)").arg(i);
+        c.period = cityPeriods[i];
+        c.cue = bZel::NomSon(i);
+        c.message =
+            QStringLiteral("Fin de %1 pour la ville  %2")
+                .arg(i % 2 == 0 ? QStringLiteral("Construction") : QStringLiteral("Formation"))
+                .arg(i / 2 + 1);
+        c.timer = w->Timer1[i];
+        c.tick = [w, i] { w->Timer1_Timer(i); };
+        c.start = [w, i, p = c.period] {
+            w->T[i]->setText(zel::EcritTemps(p));
+            int key = 13; // Enter
+            w->T_KeyPress(i, key);
+        };
+        countdowns.push_back(c);
+    }
+    countdowns.push_back({QStringLiteral("gold"), 900, QStringLiteral("FinOr"), QString(),
+                          w->TimerOr, [w] { w->TimerOr_Timer(); }, [w] { w->IOr_Click(0); }});
+    countdowns.push_back({QStringLiteral("free"), librePeriod, QStringLiteral("FinLibre"),
+                          QStringLiteral("Fin du décompte libre"), w->TimerLibre,
+                          [w] { w->TimerLibre_Timer(); }, [w] { w->ILibre_Click(0); }});
+
+    // After every tick, by hand or from the timer: count it, and start the
+    // countdown again once it has ended.
+    auto afterTick = [](Countdown& c) {
+        ++c.ticks;
+        if (!c.timer->isActive()) c.start();
+    };
+    TimerGate gate;
+    for (Countdown& c : countdowns) {
+        c.timer->installEventFilter(&gate);
+        // Connected after the window's own handler, so it runs after it.
+        QObject::connect(c.timer, &QTimer::timeout, &app, [&c, &afterTick, &gate] {
+            if (!gate.closed) afterTick(c);
+        });
+        c.start();
+    }
+
+    std::vector<Sample> simulated, real;
+    const long simSeconds = long(hours * 3600);
+    QElapsedTimer clock;
+    clock.start();
+    std::printf("sample phase simulated_s real_s rss_kib\n");
+    for (long s = 1; s <= simSeconds; ++s) {
+        for (Countdown& c : countdowns) {
+            c.tick();
+            afterTick(c);
+        }
+        QCoreApplication::processEvents(); // paints; the timers' events are held back
+        if (s % 60 == 0) {
+            const long kib = rssKiB();
+            std::printf("sample simulated %ld %.1f %ld\n", s, clock.elapsed() / 1000.0, kib);
+            // The first half hour loads what any first end loads (the sound
+            // module, the cues); the fit starts after it.
+            if (s >= 1800) simulated.push_back({s / 3600.0, double(kib)});
+        }
+    }
+    const double simulatedWall = clock.elapsed() / 1000.0;
+
+    // Real time: the window's timers tick on their own.
+    gate.closed = false;
+    QElapsedTimer realClock;
+    realClock.start();
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, &app, [&] {
+        const double t = realClock.elapsed() / 1000.0;
+        const long kib = rssKiB();
+        std::printf("sample real %ld %.1f %ld\n", simSeconds, t, kib);
+        std::fflush(stdout);
+        real.push_back({t / 3600.0, double(kib)});
+    });
+    sampler.start(10 * 1000);
+    QTimer::singleShot(realSeconds * 1000 + 500, &app, [] { QCoreApplication::exit(0); });
+    app.exec();
+    const double realWall = realClock.elapsed() / 1000.0;
+
+    bool allCounted = true;
+    std::printf("countdown name period ticks ends_cue ends_message expected remaining\n");
+    for (const Countdown& c : countdowns) {
+        const long expected = c.ticks / c.period;
+        const long byCue = platform.played.value(c.cue);
+        const long byMessage = c.message.isEmpty() ? expected : platform.messages.value(c.message);
+        // The text left shows the time still to go in the current round.
+        const QString remaining = c.name == u"gold"   ? w->IOr[0]->toolTip()
+                                  : c.name == u"free" ? w->ILibre[0]->toolTip()
+                                                      : w->T[c.name.mid(2, 1).toInt()]->text();
+        const bool ok = byCue == expected && byMessage == expected &&
+                        remaining == zel::EcritTemps(c.period - c.ticks % c.period);
+        allCounted = allCounted && ok;
+        std::printf("countdown %s %d %ld %ld %ld %ld %s%s\n", qPrintable(c.name), c.period, c.ticks,
+                    byCue, byMessage, expected, qPrintable(remaining),
+                    ok ? "" : "  LOST OR DOUBLED");
+    }
+    // The free countdown warns 15 seconds before each end.
+    const Countdown& libre = countdowns.back();
+    const long warnings =
+        libre.ticks / libre.period + (libre.ticks % libre.period >= libre.period - 15 ? 1 : 0);
+    const bool warned = platform.played.value(QStringLiteral("FinLibre15")) == warnings;
+    allCounted = allCounted && warned;
+    std::printf("warning FinLibre15 %ld expected %ld%s\n",
+                platform.played.value(QStringLiteral("FinLibre15")), warnings,
+                warned ? "" : "  LOST OR DOUBLED");
+    // Every countdown had one tick a simulated second, and about one a real one.
+    const long realTicks = countdowns.front().ticks - simSeconds;
+    std::printf("ticks simulated %ld in %.1f s; real %ld in %.1f s\n", simSeconds, simulatedWall,
+                realTicks, realWall);
+    std::printf("slope simulated %.1f KiB per simulated hour (%zu samples, %.2f-%.2f h)\n",
+                slope(simulated), simulated.size(), simulated.empty() ? 0 : simulated.front().x,
+                simulated.empty() ? 0 : simulated.back().x);
+    std::printf("slope real %.1f KiB per hour (%zu samples over %.0f s)\n", slope(real),
+                real.size(), realWall);
+    delete w;
+    return allCounted ? 0 : 1;
+}
