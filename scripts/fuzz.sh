@@ -17,7 +17,7 @@ seconds=${1:-60}
 build=${FUZZ_BUILD:-$here/out/fuzz}
 jobs=${FUZZ_JOBS:-$(nproc)}
 
-packages=(cmake make clang libfuzzer-14-dev libclang-rt-14-dev qt6-base-dev)
+packages=(cmake make clang libfuzzer-14-dev libclang-rt-14-dev qt6-base-dev locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -49,6 +49,15 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export QT_QPA_PLATFORM=offscreen
+# The C library's locale of a French desktop (a decimal comma), which the
+# program runs under: made here, since few machines have it installed.
+mkdir -p "$build/locale"
+if localedef -i fr_FR -f UTF-8 "$build/locale/fr_FR.UTF-8" >/dev/null 2>&1 ||
+  [ -d "$build/locale/fr_FR.UTF-8" ]; then
+  export LOCPATH=$build/locale LC_ALL=fr_FR.UTF-8
+else
+  echo "fuzz: no French locale (localedef failed); the targets run in the C locale" >&2
+fi
 
 run() {
   local t=$1 corpus=$build/corpus/$1 findings=$build/findings/$1/

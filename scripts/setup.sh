@@ -16,6 +16,8 @@ packages=(
   # tests: GoogleTest, a real X server with a window manager for the window tests, sound checks
   googletest libgtest-dev xvfb xauth openbox xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils sox
+  # tests: the number rules under a C library locale with a decimal comma (made with localedef)
+  locales
 )
 
 missing=()
