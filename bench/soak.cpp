@@ -5,10 +5,11 @@
 // one-second timers. It samples the resident memory as it goes and counts
 // the ends of each countdown.
 //   Usage: soak [--hours H] [--real-seconds S] [--sons DIR]
-// Prints "sample" lines (phase, simulated s, real s, VmRSS KiB), one
-// "countdown" line per countdown (its ticks, ends by cue and by message,
-// the expected ends), then the memory slope of each phase from a
-// least-squares fit. Exits with 1 when an end was lost or doubled.
+// Prints "sample" lines (phase, simulated s, real s, VmRSS KiB); after each
+// phase one "countdown" line per countdown (the seconds it has run, its ends
+// by cue and by message, its restarts, the ends expected); then the memory
+// slope of each phase from a least-squares fit. Exits with 1 when an end was
+// lost or doubled.
 #include "FConstruction.h"
 #include "Image.h"
 #include "bzel.h"
@@ -23,7 +24,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -103,8 +107,41 @@ struct Countdown {
     QTimer* timer = nullptr;
     std::function<void()> tick;
     std::function<void()> start;
-    long ticks = 0; // since the first start
+    std::function<QString()> shown; // the time text left
+    long restarts = 0;              // after an end, since the first start
 };
+
+// Checks each countdown after `given` seconds of running: every end heard
+// once and shown once, each followed by one restart, and the time the
+// countdown has run (its rounds and what its text says of the current one)
+// within `tolerance` seconds of the time given. Prints a line for each.
+bool report(const char* phase, const std::vector<Countdown>& countdowns, const Soaker& platform,
+            long given, long tolerance) {
+    bool ok = true;
+    std::printf("countdown phase name period seconds_run ends_cue ends_message restarts "
+                "expected_ends left\n");
+    for (const Countdown& c : countdowns) {
+        const QString left = c.shown();
+        const long run = c.restarts * c.period + (c.period - zel::LitTemps(left).value_or(-1));
+        const long byCue = platform.played.value(c.cue);
+        const long byMessage =
+            c.message.isEmpty() ? c.restarts : platform.messages.value(c.message);
+        const bool counted =
+            byCue == c.restarts && byMessage == c.restarts && std::labs(run - given) <= tolerance;
+        ok = ok && counted;
+        std::printf("countdown %s %s %d %ld %ld %ld %ld %ld %s%s\n", phase, qPrintable(c.name),
+                    c.period, run, byCue, byMessage, c.restarts, given / c.period, qPrintable(left),
+                    counted ? "" : "  LOST OR DOUBLED");
+    }
+    // The free countdown warns 15 seconds before each end.
+    const Countdown& libre = countdowns.back();
+    const long warnings = libre.restarts + (*zel::LitTemps(libre.shown()) <= 15 ? 1 : 0);
+    const long warned = platform.played.value(QStringLiteral("FinLibre15"));
+    ok = ok && warned == warnings;
+    std::printf("warning %s FinLibre15 %ld expected %ld%s\n", phase, warned, warnings,
+                warned == warnings ? "" : "  LOST OR DOUBLED");
+    return ok;
+}
 
 } // namespace
 
@@ -161,19 +198,23 @@ int main(int argc, char* argv[]) {
             int key = 13; // Enter
             w->T_KeyPress(i, key);
         };
+        c.shown = [w, i] { return w->T[i]->text(); };
         countdowns.push_back(c);
     }
     countdowns.push_back({QStringLiteral("gold"), 900, QStringLiteral("FinOr"), QString(),
-                          w->TimerOr, [w] { w->TimerOr_Timer(); }, [w] { w->IOr_Click(0); }});
+                          w->TimerOr, [w] { w->TimerOr_Timer(); }, [w] { w->IOr_Click(0); },
+                          [w] { return w->IOr[0]->toolTip(); }});
     countdowns.push_back({QStringLiteral("free"), librePeriod, QStringLiteral("FinLibre"),
                           QStringLiteral("Fin du décompte libre"), w->TimerLibre,
-                          [w] { w->TimerLibre_Timer(); }, [w] { w->ILibre_Click(0); }});
+                          [w] { w->TimerLibre_Timer(); }, [w] { w->ILibre_Click(0); },
+                          [w] { return w->ILibre[0]->toolTip(); }});
 
-    // After every tick, by hand or from the timer: count it, and start the
-    // countdown again once it has ended.
+    // After every tick, by hand or from the timer: once the countdown has
+    // ended, start it again.
     auto afterTick = [](Countdown& c) {
-        ++c.ticks;
-        if (!c.timer->isActive()) c.start();
+        if (c.timer->isActive()) return;
+        ++c.restarts;
+        c.start();
     };
     TimerGate gate;
     for (Countdown& c : countdowns) {
@@ -205,6 +246,8 @@ int main(int argc, char* argv[]) {
         }
     }
     const double simulatedWall = clock.elapsed() / 1000.0;
+    // Driven ticks: every countdown was given exactly one second a tick.
+    const bool simulatedCounted = report("simulated", countdowns, platform, simSeconds, 0);
 
     // Real time: the window's timers tick on their own.
     gate.closed = false;
@@ -223,41 +266,15 @@ int main(int argc, char* argv[]) {
     app.exec();
     const double realWall = realClock.elapsed() / 1000.0;
 
-    bool allCounted = true;
-    std::printf("countdown name period ticks ends_cue ends_message expected remaining\n");
-    for (const Countdown& c : countdowns) {
-        const long expected = c.ticks / c.period;
-        const long byCue = platform.played.value(c.cue);
-        const long byMessage = c.message.isEmpty() ? expected : platform.messages.value(c.message);
-        // The text left shows the time still to go in the current round.
-        const QString remaining = c.name == u"gold"   ? w->IOr[0]->toolTip()
-                                  : c.name == u"free" ? w->ILibre[0]->toolTip()
-                                                      : w->T[c.name.mid(2, 1).toInt()]->text();
-        const bool ok = byCue == expected && byMessage == expected &&
-                        remaining == zel::EcritTemps(c.period - c.ticks % c.period);
-        allCounted = allCounted && ok;
-        std::printf("countdown %s %d %ld %ld %ld %ld %s%s\n", qPrintable(c.name), c.period, c.ticks,
-                    byCue, byMessage, expected, qPrintable(remaining),
-                    ok ? "" : "  LOST OR DOUBLED");
-    }
-    // The free countdown warns 15 seconds before each end.
-    const Countdown& libre = countdowns.back();
-    const long warnings =
-        libre.ticks / libre.period + (libre.ticks % libre.period >= libre.period - 15 ? 1 : 0);
-    const bool warned = platform.played.value(QStringLiteral("FinLibre15")) == warnings;
-    allCounted = allCounted && warned;
-    std::printf("warning FinLibre15 %ld expected %ld%s\n",
-                platform.played.value(QStringLiteral("FinLibre15")), warnings,
-                warned ? "" : "  LOST OR DOUBLED");
-    // Every countdown had one tick a simulated second, and about one a real one.
-    const long realTicks = countdowns.front().ticks - simSeconds;
-    std::printf("ticks simulated %ld in %.1f s; real %ld in %.1f s\n", simSeconds, simulatedWall,
-                realTicks, realWall);
+    const long realGiven = simSeconds + std::lround(realWall);
+    const bool realCounted = report("real", countdowns, platform, realGiven, 2);
+    std::printf("ticks simulated %ld in %.1f s; real %.1f s\n", simSeconds, simulatedWall,
+                realWall);
     std::printf("slope simulated %.1f KiB per simulated hour (%zu samples, %.2f-%.2f h)\n",
                 slope(simulated), simulated.size(), simulated.empty() ? 0 : simulated.front().x,
                 simulated.empty() ? 0 : simulated.back().x);
     std::printf("slope real %.1f KiB per hour (%zu samples over %.0f s)\n", slope(real),
                 real.size(), realWall);
     delete w;
-    return allCounted ? 0 : 1;
+    return simulatedCounted && realCounted ? 0 : 1;
 }
