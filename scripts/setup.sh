@@ -8,8 +8,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$here/build}
 
 packages=(
-  # build
-  cmake make g++ pkg-config
+  # build; clang and its sanitizer runtime for the sanitizer build (scripts/test.sh)
+  cmake make g++ pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
   # run: the platform plugins, SVG pictures, sound, a Verdana-like font
   qt6-qpa-plugins libqt6svg6 libqt6multimedia6 fonts-dejavu-core

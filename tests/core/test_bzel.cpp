@@ -15,6 +15,8 @@
 #include <csignal>
 #if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace zel;
@@ -122,6 +124,22 @@ TEST_F(BZel, AFailedWriteLeavesThePreviousFileByteForByte) {
     EXPECT_EQ(fake.endings, std::vector<int>{1});
     // Nothing half-written is left beside it either.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("zel.prm")});
+}
+#endif
+
+#ifdef RLIMIT_FSIZE
+TEST_F(BZel, RunAsRootASaveKeepsTheFilesOwner) {
+    // The administrator saving a player's file leaves it the player's.
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to someone else";
+    writeParam(sampleParam());
+    const QByteArray path = QFile::encodeName(paramPath());
+    ASSERT_EQ(chown(path.constData(), 65534, 65534), 0);
+    ASSERT_TRUE(bZel::ReadParam());
+    ASSERT_TRUE(bZel::WriteParam());
+    struct stat st {};
+    ASSERT_EQ(stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
 }
 #endif
 

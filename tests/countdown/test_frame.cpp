@@ -307,8 +307,9 @@ TEST_F(Frame, RunningCountdownsStopSilentlyWhenTheWindowCloses) {
 }
 
 TEST_F(Frame, AFailedWriteOnClosingIsReportedAndStopsWithAFailure) {
-    // A folder where the new file would be written makes the write fail.
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("zel.prm.new")));
+    // A file the player made read-only is not replaced.
+    ASSERT_TRUE(
+        QFile::setPermissions(paramPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     auto* w = open();
     drag(w, Qt::LeftButton, {20, 5}, {{50, 25}});
     QTest::mouseClick(w->IFermer, Qt::LeftButton);

@@ -336,7 +336,9 @@ TEST_F(ParamWindow, SaveCopiesBothGridsToTheTablesAndTheFile) {
 }
 
 TEST_F(ParamWindow, ASaveThatCannotWriteTheFileLeavesTheProgramToEnd) {
-    QDir(dir.path()).mkdir(QStringLiteral("zel.prm.new")); // the new file cannot be made
+    // A file the player made read-only is not replaced.
+    ASSERT_TRUE(
+        QFile::setPermissions(paramPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QPointer<FParam> w = open();
     w->TW->setText(QStringLiteral("12"));
     w->BRec->click();

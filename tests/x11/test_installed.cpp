@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 using namespace zel::x11;
 
 namespace {
@@ -40,7 +42,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QFile::exists(path("zel")));
         ASSERT_TRUE(QDir(path("sons")).exists());
-        QDir(path("zel.prm.new")).removeRecursively();
         setParam(kParam);
     }
     void TearDown() override {
@@ -66,6 +67,8 @@ protected:
     void start() {
         zel.setProgram(path("zel"));
         zel.setWorkingDirectory(QDir::rootPath()); // the file is found beside the program
+        // Its own reports (a sanitizer's above all) appear in the test's output.
+        zel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         zel.start();
         ASSERT_TRUE(zel.waitForStarted(10000));
     }
@@ -113,7 +116,7 @@ TEST_F(Installed, ItOpensWhereItWasLeftAndTheCloseImageRemembersAMove) {
     EXPECT_TRUE(waitFor([&] { return windowInfo(id).geometry.topLeft() == QPoint(430, 320); }));
     click(1, QPoint(430, 320) + QPoint(164, 9)); // the middle of IFermer
     ASSERT_TRUE(ends());
-    EXPECT_EQ(zel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(zel.exitStatus(), QProcess::NormalExit); // not killed by the signal
     EXPECT_EQ(zel.exitCode(), 0);
     EXPECT_TRUE(param().contains("\r\n6450:4800:0:1:1|13380:300:0:1:1|")) << param().toStdString();
 
@@ -168,13 +171,17 @@ TEST_F(Installed, WithoutItsFileItShowsTheStopBoxAndExitsWithAFailure) {
     EXPECT_NE(windowInfo(id).geometry.size(), QSize(175, 102));
     key(id, "Return");
     ASSERT_TRUE(ends());
-    EXPECT_NE(zel.exitCode(), 0);
+    EXPECT_EQ(zel.exitCode(), 1);
     EXPECT_FALSE(QFile::exists(path("zel.prm"))); // nothing written
 }
 
-TEST_F(Installed, AFileThatCannotBeWrittenOnClosingEndsWithAFailure) {
-    // A folder where the new file would go makes the write fail, even as root.
-    ASSERT_TRUE(QDir().mkpath(path("zel.prm.new")));
+TEST_F(Installed, UnderAFileSizeLimitASaveFailsWithItsMessageNotAKill) {
+    // ulimit -f 0: the process may not grow any file, root included. Without
+    // care the first byte written kills it with SIGXFSZ.
+    zel.setChildProcessModifier([] {
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+    });
     start();
     const unsigned long id = window();
     ASSERT_NE(id, 0u);
@@ -190,8 +197,11 @@ TEST_F(Installed, AFileThatCannotBeWrittenOnClosingEndsWithAFailure) {
     }));
     key(box, "Return");
     ASSERT_TRUE(ends());
+    EXPECT_EQ(zel.exitStatus(), QProcess::NormalExit); // not killed by the signal
     EXPECT_EQ(zel.exitCode(), 1);
     EXPECT_EQ(param(), kParam);
+    EXPECT_EQ(QDir(folder->path()).entryList({QStringLiteral("zel.prm*")}, QDir::Files),
+              QStringList{QStringLiteral("zel.prm")});
 }
 
 } // namespace
