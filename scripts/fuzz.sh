@@ -7,6 +7,8 @@
 #   FUZZ_BUILD=dir   build folder (out/fuzz)
 #   FUZZ_TARGETS="paramfile timetext"   only these targets
 #   FUZZ_JOBS=N      targets running at once (the number of cores)
+#   FUZZ_FORK=N      N processes for each target (libFuzzer's -fork), for
+#                    the slower targets such as paramfile
 # New inputs that reach new code go to FUZZ_BUILD/corpus/<target>/; an input
 # that makes a target fail goes to FUZZ_BUILD/findings/<target>/, and the run
 # ends with a non-zero status. Replay one with: FUZZ_BUILD/fuzz/fuzz_<target> FILE
@@ -52,9 +54,10 @@ export QT_QPA_PLATFORM=offscreen
 # The C library's locale of a French desktop (a decimal comma), which the
 # program runs under: made here, since few machines have it installed.
 mkdir -p "$build/locale"
-if localedef -i fr_FR -f UTF-8 "$build/locale/fr_FR.UTF-8" >/dev/null 2>&1 ||
-  [ -d "$build/locale/fr_FR.UTF-8" ]; then
-  export LOCPATH=$build/locale LC_ALL=fr_FR.UTF-8
+french=()
+if [ -d "$build/locale/fr_FR.UTF-8" ] ||
+  localedef -i fr_FR -f UTF-8 "$build/locale/fr_FR.UTF-8" >/dev/null 2>&1; then
+  french=(env LOCPATH="$build/locale" LC_ALL=fr_FR.UTF-8)
 else
   echo "fuzz: no French locale (localedef failed); the targets run in the C locale" >&2
 fi
@@ -63,7 +66,7 @@ run() {
   local t=$1 corpus=$build/corpus/$1 findings=$build/findings/$1/
   mkdir -p "$corpus" "$findings"
   # The first folder takes the new inputs; the shipped seeds stay as they are.
-  "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
+  "${french[@]}" "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 ${FUZZ_FORK:+-fork=$FUZZ_FORK} \
     -artifact_prefix="$findings" "$corpus" "$here/fuzz/corpus/$t" >"$build/$t.log" 2>&1
 }
 
@@ -75,6 +78,8 @@ wait_one() {
   pids=("${pids[@]:1}") names=("${names[@]:1}")
   if wait "$pid"; then result=ok; else result=FAILED; status=1; fi
   runs=$(awk '/stat::number_of_executed_units/ { print $2 }' "$build/$name.log")
+  # With -fork the count is on the progress lines ("#12345: cov: ...").
+  [ -n "$runs" ] || runs=$(grep -oE '^#[0-9]+' "$build/$name.log" | tail -n1 | tr -d '#')
   printf '  %-16s %-7s %12s executions   (log: %s)\n' "$name" "$result" "${runs:-?}" "$build/$name.log"
 }
 for t in "${targets[@]}"; do
