@@ -1,5 +1,6 @@
 #include "FAttaque.h"
 
+#include "attack_rules.h"
 #include "bzel.h"
 #include "controls.h"
 #include "forms.h"
@@ -29,15 +30,8 @@ constexpr int kHauteur = 7185;
 // The bar: LJB is its frame, LJ grows in front of it up to the frame's width.
 constexpr int kBarreLeft = 60, kBarreTop = 6660, kBarreLargeur = 2475, kBarreHauteur = 255;
 
-// Rows of the map, 0 to 749 on both axes.
-constexpr double kCoordMax = 749;
-
 // The militia are always unit kind 1, whatever the boxes say.
 constexpr int kMilicien = 1;
-
-// Beyond this (some 277 million hours, reachable only with absurd unit
-// timings) HMS shows this rather than lose its arithmetic.
-constexpr double kSecondesMax = 1e12;
 
 const QColor kRouge{192, 0, 0};
 
@@ -64,30 +58,6 @@ const Legende kLegendes[] = {
 };
 
 const char* const kRomains[4] = {"I", "II", "III", "IV"};
-
-QString deuxChiffres(double v) {
-    return QStringLiteral("%1").arg(qint64(v), 2, 10, QLatin1Char('0'));
-}
-
-// The distance rounded to the hundredth, always with "." whatever the
-// locale; hundredths that round up to a whole carry into the whole part.
-QString texteDistance(double d) {
-    const double centiemes = std::round(d * 100);
-    const double entier = std::floor(centiemes / 100);
-    return QString::number(entier, 'f', 0) + u'.' + deuxChiffres(centiemes - entier * 100);
-}
-
-// Where the two coordinates of a typed target part: the first of the first
-// three characters that is not a digit, or the fourth character. Counted
-// from 1; a position past the end counts as not a digit.
-int separateur(const QString& s) {
-    for (int p = 1; p <= 3; ++p) {
-        if (p > s.size()) return p;
-        const QChar c = s[p - 1];
-        if (c < u'0' || c > u'9') return p;
-    }
-    return 4;
-}
 
 } // namespace
 
@@ -261,35 +231,17 @@ void FAttaque::TCoor_KeyPress(int& key) {
     Calcule();
 }
 
-QString FAttaque::HMS(double secondes) const {
-    if (!(secondes > 0)) return QStringLiteral("0:00:00"); // negative, zero or not a number
-    const double x = std::min(secondes, kSecondesMax);
-    double h = std::floor(x / 3600);
-    double m = std::floor((x - 3600 * h) / 60);
-    double s = std::floor(x - 3600 * h - 60 * m + 0.5);
-    if (s >= 60) {
-        s = 0;
-        m += 1;
-        if (m >= 60) {
-            m = 0;
-            h += 1;
-        }
-    }
-    return QString::number(h, 'f', 0) + u':' + deuxChiffres(m) + u':' + deuxChiffres(s);
-}
-
 void FAttaque::Calcule() {
-    const QString s = TCoor->text();
-    const int p = separateur(s);
-    const double x = zel::LeadingNumber(QStringView(s).left(p - 1));
-    const double y = zel::LeadingNumber(QStringView(s).mid(std::min<qsizetype>(p, s.size())));
-    if (x > kCoordMax) {
+    const zel::Target cible = zel::ReadTarget(TCoor->text());
+    switch (zel::CheckTarget(cible)) {
+    case zel::TargetCheck::BadX:
         MsgBox(QStringLiteral("Coordonnée X incorrecte"));
         return;
-    }
-    if (y > kCoordMax) {
+    case zel::TargetCheck::BadY:
         MsgBox(QStringLiteral("Coordonnée Y incorrecte"));
         return;
+    case zel::TargetCheck::Ok:
+        break;
     }
 
     const int k = LVille->currentIndex();
@@ -298,45 +250,30 @@ void FAttaque::Calcule() {
                               "dans les paramètres."));
         return;
     }
-    const double dx = std::fabs(x - Villes(k, 0).number());
-    const double dy = std::fabs(y - Villes(k, 1).number());
-    const double d = std::sqrt(dx * dx + dy * dy);
-    // Only a negative Y of hundreds of digits gets here: no distance to show.
-    if (!std::isfinite(d * 100)) {
+    const auto d = zel::Distance(Villes(k, 0).number(), Villes(k, 1).number(), cible);
+    if (!d) {
+        // Only a negative Y of hundreds of digits gets here: no distance to show.
         MsgBox(QStringLiteral("Coordonnée Y incorrecte"));
         return;
     }
-    LDist->setText(texteDistance(d));
+    LDist->setText(zel::DistanceText(*d));
 
-    const double tMili = Unites(kMilicien, 0).number() + Unites(kMilicien, 1).number() * (d - 1);
-    TMili->setText(HMS(tMili));
+    const zel::Pace milice{Unites(kMilicien, 0).number(), Unites(kMilicien, 1).number()};
+    TMili->setText(HMS(zel::TravelTime(milice, *d)));
 
-    // The army moves at the pace of its slowest members, field by field.
-    double initial = 0, constant = 0;
-    for (int u = 0; u < 12; ++u) {
-        if (!ChU[u]->isChecked()) continue;
-        initial = std::max(initial, Unites(u, 0).number());
-        constant = std::max(constant, Unites(u, 1).number());
-    }
-    TArm->setText(HMS(initial + constant * (d - 1)));
+    QList<zel::Pace> armee;
+    for (int u = 0; u < 12; ++u)
+        if (ChU[u]->isChecked()) armee.append({Unites(u, 0).number(), Unites(u, 1).number()});
+    TArm->setText(HMS(zel::TravelTime(zel::ArmyPace(armee), *d)));
 
     TCoor->selectWhole();
     if (!CalculeOrdre()) RetirePlan();
 }
 
 bool FAttaque::CalculeOrdre() {
-    const QString mili = TMili->text(), arm = TArm->text();
-    if (mili.size() <= 3 || arm.size() <= 3) return false;
-    const auto tm = zel::LitTemps(mili), ta = zel::LitTemps(arm);
-    if (!tm || !ta) return false;
-
-    // The militia must reach the target 30 seconds before the army.
-    const int marge = *zel::LitTemps(u"0:0:30");
-    const int diff = *ta - *tm;
-    // Militia nearly a day slower than the army: a wait of a day or more has
-    // no time text (it would show as its last hours only).
-    if (std::abs(diff - marge) >= 24 * 3600) return false;
-    MiliciensEnPremier = diff < marge;
+    const auto plan = zel::PlanLaunch(TMili->text(), TArm->text());
+    if (!plan) return false;
+    MiliciensEnPremier = plan->militiaFirst;
     if (MiliciensEnPremier) {
         LOrdre->setText(QStringLiteral("Les miliciens en 1er"));
         BLancer->setText(QStringLiteral("LANCER miliciens"));
@@ -344,8 +281,7 @@ bool FAttaque::CalculeOrdre() {
         LOrdre->setText(QStringLiteral("L'armée en 1er."));
         BLancer->setText(QStringLiteral("LANCER armée"));
     }
-    // Written as a magnitude: the wait whichever wave leaves first.
-    T->setText(zel::EcritTemps(diff - marge));
+    T->setText(zel::EcritTemps(plan->wait));
     BLancer->setEnabled(true);
     return true;
 }

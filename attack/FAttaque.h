@@ -3,6 +3,8 @@
 // which wave leaves first, and the countdown to the second launch.
 #pragma once
 
+#include "attack_rules.h"
+
 #include <QWidget>
 
 #include <array>
@@ -52,10 +54,8 @@ public:
     int SecondesTotal = 0;
     int SecondesEcoulees = 0;
 
-    // A number of seconds as "h:mm:ss": hours and minutes floored, seconds
-    // rounded halves up. A day or more keeps its full hours (25:00:00);
-    // a negative time reads as 0:00:00.
-    QString HMS(double secondes) const;
+    // A number of seconds as "h:mm:ss" (zel::HMS).
+    static QString HMS(double secondes) { return zel::HMS(secondes); }
 
     // Width of the elapsed-time bar LJ, in twips.
     int largeurLJ() const { return largeurLJ_; }

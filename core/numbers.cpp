@@ -294,4 +294,50 @@ double RoundHalfEven(double value) {
     return std::fmod(f, 2.0) == 0 ? f : f + 1;
 }
 
+QString FixedText(double value, int decimals, int wholeDigits, Halves halves) {
+    if (!std::isfinite(value)) value = 0;
+    decimals = std::clamp(decimals, 0, 3);
+    qint64 unit = 1; // of the last decimal, in whole numbers
+    for (int k = 0; k < decimals; ++k)
+        unit *= 10;
+    const double magnitude = std::fabs(value);
+    double scaled = magnitude * double(unit);
+    if (halves == Halves::OfTheDecimal) {
+        // 1.005 x 100 is 100.49999999999999 in binary; a millionth settles it.
+        const double cleaned = std::round(scaled * 1e6) / 1e6;
+        if (std::isfinite(cleaned)) scaled = cleaned;
+    }
+    const double count = std::round(scaled); // in last decimals, halves away from zero
+
+    QString whole, fraction;
+    // 2^63: below it the count converts to a 64-bit whole number exactly.
+    if (count < 9223372036854775808.0) {
+        const qint64 n = qint64(count);
+        whole = QString::number(n / unit);
+        if (decimals > 0)
+            fraction = QStringLiteral("%1").arg(n % unit, decimals, 10, QLatin1Char('0'));
+    } else {
+        // So large that the double holds no fraction: its digits, all of them.
+        char buf[400];
+        const auto written =
+            std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 0);
+        whole = QString::fromLatin1(buf, written.ptr - buf);
+        fraction = QString(decimals, u'0');
+    }
+    if (whole.size() < wholeDigits) whole.prepend(QString(wholeDigits - whole.size(), u'0'));
+    QString out;
+    if (value < 0 && count > 0) out += u'-';
+    out += whole;
+    if (decimals > 0) out += u'.' + fraction;
+    return out;
+}
+
+bool EstNombreSaisi(const QString& answer) {
+    return NumberText(LeadingNumber(answer)) == answer;
+}
+
+QString TexteTempsConstant(double secondesParCase) {
+    return FixedText(secondesParCase, 2, 2, Halves::OfTheDecimal);
+}
+
 } // namespace zel

@@ -46,4 +46,33 @@ QString GroupedText(double value, const NumberFormat& format = NumberFormat::use
 // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double value);
 
+// Where a half of the last decimal is seen when FixedText rounds.
+enum class Halves {
+    // In the double as it is: 1.005, held as 1.00499999..., rounds down.
+    OfTheDouble,
+    // In the decimal the double stands for: the scaled value is first cleaned
+    // to a millionth of the last decimal, so 1.005 rounds up.
+    OfTheDecimal,
+};
+
+// Fixed-decimal text: the value rounded to `decimals` places, halves away
+// from zero, written with "." whatever the locale, the whole part in plain
+// digits padded with zeros to `wholeDigits`, and "-" before a negative value
+// that does not round to zero. Every finite value is written in full (a
+// magnitude past 2^53 has no fraction and is written digit for digit);
+// NaN and infinities, which no reader takes for a number, write as zero.
+QString FixedText(double value, int decimals, int wholeDigits = 1,
+                  Halves halves = Halves::OfTheDouble);
+
+// The number check of the parameters window: the typed text is exactly the
+// number text of its leading number (in the user's format), so only plainly
+// written numbers pass.
+bool EstNombreSaisi(const QString& answer);
+
+// The constant time of a unit as stored: rounded half up (away from zero) to
+// the hundredth, at least two digits before "." and two after, "." whatever
+// the locale, so the leading-number rule reads it back to the hundredth
+// (5.996 gives 06.00, -5.25 gives -05.25).
+QString TexteTempsConstant(double secondesParCase);
+
 } // namespace zel

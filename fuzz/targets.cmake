@@ -6,4 +6,7 @@ set(ZEL_FUZZ_TARGETS
   timetext
   numbers_read
   numbers_write
+  attack_target
+  transport_paste
+  params_checks
 )

@@ -3,6 +3,7 @@
 #include "bzel.h"
 #include "forms.h"
 #include "look.h"
+#include "numbers.h"
 #include "twips.h"
 
 #include <QCheckBox>
@@ -140,25 +141,6 @@ void remplace(QListWidget* list, int row, const QString& text) {
 }
 
 } // namespace
-
-bool EstNombreSaisi(const QString& answer) {
-    return zel::NumberText(zel::LeadingNumber(answer)) == answer;
-}
-
-QString TexteTempsConstant(double secondesParCase) {
-    // Hundredths, half up away from zero. The product is first cleaned to a
-    // millionth so that a decimal half such as 1.005 is not lost to binary.
-    const double produit = std::round(std::fabs(secondesParCase) * 100 * 1e6) / 1e6;
-    const double centiemes = std::floor(produit + 0.5);
-    const double secondes = std::floor(centiemes / 100);
-    const int reste = int(centiemes - secondes * 100);
-    QString out = QString::number(secondes, 'f', 0);
-    if (out.size() < 2) out.prepend(QString(2 - out.size(), u'0'));
-    out += u'.' + QStringLiteral("%1").arg(reste, 2, 10, QLatin1Char('0'));
-    // A value that rounds to zero is written without sign.
-    if (secondesParCase < 0 && centiemes > 0) out.prepend(u'-');
-    return out;
-}
 
 FParam::FParam(QWidget* parent) : QWidget(parent, zel::forms::kCloseBoxOnly) {
     setObjectName(QStringLiteral("FParam"));
@@ -365,7 +347,7 @@ void FParam::LV_DblClick(int k) {
     const QString answer = InputBox(prompt, QStringLiteral("Coordonnées"), texte(LV[k], r));
     if (answer.isEmpty()) return;
     if (answer != u"-") {
-        if (!EstNombreSaisi(answer)) {
+        if (!zel::EstNombreSaisi(answer)) {
             MsgBox(answer + kPasNumerique);
             return;
         }
@@ -405,7 +387,7 @@ void FParam::EditeTempsInitial(int r) {
                  QStringLiteral("Temps initial de ") + P, texte(LU[1], r));
     if (answer.isEmpty()) return;
     // No range: 0 means "not entered", and a negative time is the player's call.
-    if (!EstNombreSaisi(answer)) {
+    if (!zel::EstNombreSaisi(answer)) {
         MsgBox(answer + kPasNumerique);
         return;
     }
@@ -440,7 +422,7 @@ void FParam::EditeTempsConstant(int r) {
         return;
     }
     // 100 cells take initial + 99 x constant.
-    remplace(LU[2], r, TexteTempsConstant((*cent - initial) / 99));
+    remplace(LU[2], r, zel::TexteTempsConstant((*cent - initial) / 99));
 }
 
 void FParam::BasculeArmee(int r) {

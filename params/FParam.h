@@ -15,17 +15,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// The number check of the grids: the typed text is exactly the number text of
-// its leading number (in the user's format), so only plainly written numbers
-// pass.
-bool EstNombreSaisi(const QString& answer);
-
-// The constant time of a unit as stored: rounded half up (away from zero) to
-// the hundredth, at least two digits before "." and two after, "." whatever
-// the locale, so the leading-number rule reads it back to the hundredth
-// (5.996 gives 06.00, -5.25 gives -05.25).
-QString TexteTempsConstant(double secondesParCase);
-
 class FParam : public QWidget {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "forms.h"
 #include "look.h"
 #include "textbox.h"
+#include "transport_rules.h"
 #include "twips.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <cmath>
+#include <array>
 
 using namespace bZel;
 using zel::placeTwips;
@@ -24,59 +25,19 @@ namespace {
 
 constexpr int kFenetre = 2; // the window's row of Fenetres
 
-// Per-unit cost, rows in the order of the unit list: food, wood, ore, stone,
-// consumption per hour.
-constexpr int kCouts[12][5] = {
-    {50, 150, 50, 0, 2},           // Unité de Ravitaillement
-    {80, 100, 50, 0, 3},           // Milicien
-    {100, 200, 150, 0, 5},         // Eclaireur
-    {150, 500, 100, 0, 6},         // Fantassin
-    {200, 150, 400, 0, 7},         // Paladin
-    {300, 350, 300, 0, 9},         // Archer
-    {1000, 600, 500, 0, 18},       // Cavalerie
-    {2000, 500, 2500, 0, 35},      // Cavalerie lourde
-    {600, 1500, 350, 0, 10},       // Wagon de ravitaillement
-    {2500, 3000, 1800, 0, 50},     // Baliste
-    {4000, 6000, 1500, 0, 100},    // Bélier
-    {5000, 5000, 1200, 8000, 250}, // Catapulte
-};
-
 const QString kRessources[4] = {QStringLiteral("Nourriture"), QStringLiteral("Bois"),
                                 QStringLiteral("Minerai"), QStringLiteral("Pierre")};
 
 const QString kWagons = QStringLiteral("nb de wagons : ");
 
-// Quantities are whole numbers written in full in TQ and read back from it;
-// from 1E+15 on the number text turns to the exponent form and a double no
-// longer holds every whole number, so a batch that large is refused.
-constexpr double kLimite = 1e15;
-
 void refuseTropGrand() {
     MsgBox(QStringLiteral("Nombre trop grand : la quantité à transporter ne peut pas dépasser ") +
-               zel::GroupedText(kLimite - 1) + QStringLiteral("."),
+               zel::GroupedText(zel::kQuantityLimit - 1) + QStringLiteral("."),
            zel::MsgIcon::Stop);
 }
 
 double coutChoisi(const QComboBox* colonne) {
     return zel::LeadingNumber(colonne->currentText());
-}
-
-// The pasted text's lines. The paste area turns each line break of a pasted
-// text (CR LF from the game on Windows, often LF elsewhere) into one of its
-// own and gives it back as LF; each break, whatever its form, separates two
-// lines, and a text without any is a single line.
-QStringList lignesCollees(QString texte) {
-    texte.remove(u',');
-    // A page in French may group digits with no-break spaces; they read as
-    // the blanks they look like.
-    texte.replace(QChar(0x00A0), u' ');
-    texte.replace(QChar(0x202F), u' ');
-    texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    texte.replace(u'\r', u'\n');
-    texte.replace(QChar::LineSeparator, u'\n');
-    texte.replace(QChar::ParagraphSeparator, u'\n');
-    texte.replace(u'\n', QStringLiteral("\r\n"));
-    return Decoupe(texte, QStringLiteral("\r\n"));
 }
 
 } // namespace
@@ -159,7 +120,7 @@ void FTransport::creeControles() {
     constexpr int hautLUR[5] = {1020, 1320, 1620, 1920, 2400};
     for (int col = 0; col < 5; ++col) {
         QStringList valeurs;
-        for (const auto& ligne : kCouts)
+        for (const auto& ligne : zel::kUnitCosts)
             valeurs << QString::number(ligne[col]);
         LUR[col] = liste(QStringLiteral("LUR(%1)").arg(col), valeurs);
         placeTwips(LUR[col], 60, hautLUR[col], 675, 315);
@@ -224,57 +185,60 @@ void FTransport::Form_Unload() {
 }
 
 void FTransport::CalculeW() {
-    const double q = zel::LeadingNumber(TQ->text());
-    const double capacite = Fenetres(kFenetre, 3).number();
-    if (!(capacite > 0)) {
-        // Nothing to divide by: the count is unknown, and the tooltip says why.
-        LWagons->setText(kWagons + u'?');
+    const zel::WagonCount n =
+        zel::CountWagons(zel::LeadingNumber(TQ->text()), Fenetres(kFenetre, 3));
+    using Outcome = zel::WagonCount::Outcome;
+    LWagons->setText(kWagons + (n.outcome == Outcome::Counted ? zel::NumberText(n.wagons)
+                                                              : QStringLiteral("?")));
+    // Without a capacity to divide by the count is unknown, and the tooltip
+    // says why; a negative count of wagons would be no answer either.
+    switch (n.outcome) {
+    case Outcome::NoCapacity:
         LWagons->setToolTip(QStringLiteral("La capacité d'un wagon n'est pas renseignée "
                                            "dans les paramètres."));
-        return;
+        break;
+    case Outcome::NegativeCapacity:
+        LWagons->setToolTip(QStringLiteral("La capacité d'un wagon renseignée dans les paramètres "
+                                           "est négative."));
+        break;
+    case Outcome::Counted:
+    case Outcome::NoFiniteCount:
+        LWagons->setToolTip(QString());
+        break;
     }
-    const double r = q / capacite;
-    LWagons->setText(kWagons +
-                     (std::isfinite(r) ? zel::NumberText(std::ceil(r)) : QStringLiteral("?")));
-    LWagons->setToolTip(QString());
 }
 
 void FTransport::totalDansTQ(double total) {
-    TQ->setText(QString::number(qint64(total)));
+    TQ->setText(zel::QuantityText(total));
     CalculeW();
 }
 
 void FTransport::CalculeR() {
-    const double u = zel::LeadingNumber(TU->text());
-    if (u == 0) return;
-
-    double ampleur = 0;
-    for (int i = 0; i < 4; ++i)
-        if (const double c = coutChoisi(LUR[i]); c > 0) ampleur += std::fabs(u * c);
-    if (!(ampleur < kLimite)) {
+    std::array<double, 5> couts{};
+    for (int i = 0; i < 5; ++i)
+        couts[i] = coutChoisi(LUR[i]);
+    const zel::Batch lot = zel::ComputeBatch(zel::LeadingNumber(TU->text()), couts);
+    if (lot.outcome == zel::Batch::Outcome::NoCount) return;
+    if (lot.outcome == zel::Batch::Outcome::TooLarge) {
         refuseTropGrand();
         return;
     }
 
     CalculEnCours = true;
-    double total = 0;
     for (int i = 0; i < 4; ++i) {
-        const double c = coutChoisi(LUR[i]);
-        if (c > 0) {
-            const double montant = u * c;
-            ChRTag[i] = zel::NumberText(montant);
-            ChR[i]->setText(zel::GroupedText(montant) + u' ' + ChR[i]->toolTip() +
-                            QStringLiteral(" (") + zel::NumberText(c) + u')');
+        if (const auto montant = lot.amounts[i]) {
+            ChRTag[i] = zel::NumberText(*montant);
+            ChR[i]->setText(zel::GroupedText(*montant) + u' ' + ChR[i]->toolTip() +
+                            QStringLiteral(" (") + zel::NumberText(couts[i]) + u')');
             ChR[i]->setVisible(true);
             ChR[i]->setChecked(true);
-            total = zel::RoundHalfEven(total + montant);
         } else {
             ChR[i]->setVisible(false);
             ChR[i]->setChecked(false);
         }
     }
-    totalDansTQ(total);
-    TN->setText(zel::NumberText(u * coutChoisi(LUR[4])));
+    totalDansTQ(lot.total);
+    TN->setText(zel::NumberText(lot.perHour));
     CalculEnCours = false;
 }
 
@@ -302,12 +266,12 @@ void FTransport::TN_KeyPress(int& key) {
     // show stays as it is.
     const auto consommation = zel::LocaleNumber(TN->text());
     if (!consommation) return;
-    const double unites = std::floor(*consommation / k);
-    if (!(std::fabs(unites) < kLimite)) {
+    const auto unites = zel::BatchForConsumption(*consommation, k);
+    if (!unites) {
         refuseTropGrand();
         return;
     }
-    TU->setText(zel::NumberText(unites));
+    TU->setText(zel::NumberText(*unites));
     CalculeR();
     TN->selectWhole();
 }
@@ -333,7 +297,7 @@ void FTransport::ChR_Click(int) {
     if (CalculEnCours) return;
     double total = 0;
     for (int i = 0; i < 4; ++i)
-        if (ChR[i]->isChecked()) total = zel::RoundHalfEven(total + zel::LeadingNumber(ChRTag[i]));
+        if (ChR[i]->isChecked()) total = zel::AddToTotal(total, zel::LeadingNumber(ChRTag[i]));
     totalDansTQ(total);
 }
 
@@ -342,29 +306,18 @@ void FTransport::TCopy_Change() {
     if (texte.isEmpty() || CollageEnCours) return;
     CollageEnCours = true;
 
-    const QStringList lignes = lignesCollees(texte);
-    if (lignes.size() < 14) {
+    const auto tableau = zel::ReadPastedTable(texte);
+    if (!tableau) {
         erreurCollage();
         return;
     }
-    QStringList resultat;
-    double total = 0;
-    for (int i = 0; i < 4; ++i) {
-        const double b = zel::LeadingNumber(lignes[i + 10]);
-        const double a = zel::LeadingNumber(lignes[i + 5]);
-        const double d = a - b;
-        if (d > 0) {
-            resultat << zel::GroupedText(d) + u' ' + lignes[i];
-            total += d;
-        }
-    }
     // A table with nothing missing reads as an empty result and a quantity
     // of 0: the player has everything on hand.
-    TCopy->setPlainText(resultat.join(u'\n'));
+    TCopy->setPlainText(tableau->lines.join(u'\n'));
     TCopy->selectAll(); // the next paste replaces the result
     CollageEnCours = false;
 
-    TQ->setText(zel::NumberText(total));
+    TQ->setText(zel::NumberText(tableau->total));
     CalculeW();
 }
 

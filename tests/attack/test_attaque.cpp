@@ -19,7 +19,6 @@
 #include <QTimer>
 
 #include <cmath>
-#include <limits>
 
 using namespace zel;
 using namespace zel::test;
@@ -95,24 +94,14 @@ TEST_F(Attaque, TypedTargetsGiveTheirDistanceOrTheirMessage) {
         const char* distance; // LDist after Enter, or "" when refused
         const char* message;  // the message shown, or ""
     };
+    // The reading and the arithmetic of every kind of target are in the rule
+    // tests; here what the box shows, the selection and the messages.
     const Case cases[] = {
-        {"12.34", "12,34", "36.06", ""},
+        {"12.34", "12,34", "36.06", ""}, // the keypad's "." parts the coordinates
         {"12,34", "12,34", "36.06", ""},
-        {"12 34", "12 34", "36.06", ""},
-        {"12;34", "12;34", "36.06", ""},
-        {"12:34", "12:34", "36.06", ""},
-        {"123456", "123456", "135.15", ""}, // X 123, Y 56: the fourth character parts them
-        {"1000,5", "1000,5", "100.00", ""}, // X 100, Y 0, no message
-        {",300", ",300", "300.00", ""},
         {"", "", "0.00", ""},
-        {"5", "5", "5.00", ""},
-        {"3,4", "3,4", "5.00", ""},
-        {"1,1", "1,1", "1.41", ""},
-        {"722,38", "722,38", "723.00", ""}, // 722.9993 carries into the whole part
-        {"749,749", "749,749", "1059.25", ""},
-        {"3,-4", "3,-4", "5.00", ""},     // a negative Y enters unchanged
-        {"3,4abc", "3,4abc", "5.00", ""}, // trailing text ends the number
-        {"7,2 4", "7,2 4", "25.00", ""},  // blanks inside a number are skipped
+        {"722,38", "722,38", "723.00", ""},
+        {"3,4abc", "3,4abc", "5.00", ""},
         {"750,10", "750,10", "", "Coordonnée X incorrecte"},
         {"10,750", "10,750", "", "Coordonnée Y incorrecte"},
         {"999,999", "999,999", "", "Coordonnée X incorrecte"},
@@ -173,37 +162,6 @@ TEST_F(Attaque, TheDistanceIsMeasuredFromTheSelectedCity) {
 }
 
 // --- Travel times ----------------------------------------------------------
-
-TEST_F(Attaque, HMSFloorsHoursAndMinutesAndRoundsTheSeconds) {
-    auto* w = open();
-    const std::pair<double, const char*> cases[] = {
-        {59.6, "0:01:00"},
-        {3599.6, "1:00:00"},
-        {7325, "2:02:05"},
-        {0, "0:00:00"},
-        {59.4, "0:00:59"},
-        {59.5, "0:01:00"}, // halves upwards
-        {0.5, "0:00:01"},
-        {0.49, "0:00:00"},
-        {3659.5, "1:01:00"},
-        {86399.4, "23:59:59"},
-        // A day or more keeps its hours.
-        {86399.5, "24:00:00"},
-        {90061, "25:01:01"},
-        {360000, "100:00:00"},
-        // Less than nothing is no time at all.
-        {-0.4, "0:00:00"},
-        {-5, "0:00:00"},
-        {-7325, "0:00:00"},
-        {std::numeric_limits<double>::quiet_NaN(), "0:00:00"},
-        {std::numeric_limits<double>::infinity(), "277777777:46:40"},
-    };
-    for (auto [seconds, text] : cases)
-        EXPECT_EQ(w->HMS(seconds), QString::fromLatin1(text)) << seconds;
-    // Below a day it is the time text of the whole seconds.
-    for (int s = 0; s < 86400; s += 37)
-        ASSERT_EQ(w->HMS(s), EcritTemps(s)) << s;
-}
 
 TEST_F(Attaque, TheMilitiaTimeIgnoresTheBoxesAndTheArmyTakesItsSlowestFields) {
     struct Case {
@@ -279,8 +237,8 @@ TEST_F(Attaque, TravelTimesOfADayOrMoreShowButLeaveNoPlan) {
 
 TEST_F(Attaque, AWaitOfADayOrMoreLeavesNoPlan) {
     // Militia first; no army time: the wait is the militia's time plus 30 s.
-    const std::pair<int, const char*> cases[] = {
-        {86369, "23:59:59"}, {86370, ""}, {86399, ""}, {86000, "23:53:50"}};
+    // (The limit itself is in the rule tests.)
+    const std::pair<int, const char*> cases[] = {{86369, "23:59:59"}, {86370, ""}};
     auto* w = open();
     for (auto [mili, attente] : cases) {
         plan(w, mili, 0);

@@ -183,28 +183,17 @@ TEST_F(UnitGrid, AHundredthsCarryGoesIntoTheSeconds) {
     EXPECT_TRUE(fake.messages.empty());
 }
 
-TEST_F(UnitGrid, TheConstantTimeTextRoundsHalfUpAndReadsBackToTheHundredth) {
-    struct Case {
-        double c;
-        const char* text;
-    };
-    const Case cases[] = {
-        {5.996, "06.00"},     {9.995, "10.00"},      {99.999, "100.00"}, {1.005, "01.01"},
-        {0.125, "00.13"},     {0.124, "00.12"},      {0, "00.00"},       {36.0606, "36.06"},
-        {143.6363, "143.64"}, {-5.25, "-05.25"},     {-5.996, "-06.00"}, {-0.004, "00.00"},
-        {-0.005, "-00.01"},   {-123.456, "-123.46"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TexteTempsConstant(c.c), QString::fromLatin1(c.text)) << c.c;
-
-    // Whatever its sign, the text gives c to the hundredth by the leading-number rule.
-    for (int n = -200000; n <= 200000; n += 37) {
-        const double c = n / 997.0;
-        const QString text = TexteTempsConstant(c);
-        EXPECT_LE(std::fabs(LeadingNumber(text) - c), 0.005 + 1e-9) << text.toStdString();
-        EXPECT_TRUE(text.contains(u'.'));
-        EXPECT_GE(text.indexOf(u'.') - (text.startsWith(u'-') ? 1 : 0), 2) << text.toStdString();
-    }
+// Any number passes as an initial time, 1E+307 too; the constant time it
+// then gives is absurd, but written in full and kept, and nothing stops.
+TEST_F(UnitGrid, AnAbsurdInitialTimeGivesAConstantWrittenInFull) {
+    auto* w = open();
+    edit(w, 1, 4, QStringLiteral("1E+307"));
+    edit(w, 2, 4, QStringLiteral("1:00:00"));
+    const QString constant = cell(w->LU[2], 4);
+    EXPECT_TRUE(constant.startsWith(QStringLiteral("-101010101010100"))) << constant.toStdString();
+    EXPECT_TRUE(constant.endsWith(QStringLiteral(".00")));
+    EXPECT_EQ(LeadingNumber(constant), (3600 - 1e307) / 99);
+    EXPECT_TRUE(fake.messages.empty());
 }
 
 TEST_F(UnitGrid, TheConstantTimeBoxNamesTheUnitAndShowsThePerCellValue) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fakeplatform.h"
+#include "printqstring.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,10 +34,3 @@ protected:
 };
 
 } // namespace zel::test
-
-// Gives QString a readable form in failure messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE

@@ -2,6 +2,7 @@
 // and consumption, driven by keys, clicks and the unit list.
 #include "bzel.h"
 #include "textbox.h"
+#include "transportcases.h"
 #include "transportfixture.h"
 
 #include <QCheckBox>
@@ -14,13 +15,6 @@ using namespace zel;
 using namespace zel::test;
 
 namespace {
-
-enum Unit {
-    Ravitaillement = 0,
-    Milicien = 1,
-    Archer = 5,
-    Catapulte = 11,
-};
 
 // A caption of nullptr means the box is hidden (and unticked) with its plain name.
 struct Expected {
@@ -363,23 +357,28 @@ TEST_F(Calculation, AConsumptionThatIsNoNumberIsIgnored) {
 // Left to us: with no usable wagon capacity the count of wagons is unknown,
 // shown as "?" with a tooltip that says why; the capacity is read at each
 // calculation, so one set in the parameters window counts at once.
-TEST_F(Calculation, WithoutACapacityTheWagonsAreUnknown) {
+TEST_F(Calculation, WithoutAUsableCapacityTheWagonsAreUnknownAndTheTooltipSaysWhy) {
+    const QString absente =
+        QStringLiteral("La capacité d'un wagon n'est pas renseignée dans les paramètres.");
+    const QString negative =
+        QStringLiteral("La capacité d'un wagon renseignée dans les paramètres est négative.");
     struct Case {
         Cell capacity;
         const char* quantity;
         const char* wagons;
-        bool tooltip;
+        QString tooltip;
     };
     const Case cases[] = {
-        {Cell(), "2300", "?", true},
-        {Cell(0.0), "2300", "?", true},
-        {Cell(-500.0), "2300", "?", true},
-        {Cell(QStringLiteral("x")), "2300", "?", true},
-        {Cell(1000.0), "2300", "3", false},
-        {Cell(2.5), "10", "4", false},
-        {Cell(1000.0), "-2500", "-2", false},
-        {Cell(1e-300), "1E+300", "?", false},
-        {Cell(1000.0), "1E+300", "1E+297", false},
+        {Cell(), "2300", "?", absente},
+        {Cell(0.0), "2300", "?", absente},
+        {Cell(-500.0), "2300", "?", negative}, // filled in, but no count can come of it
+        {Cell(QStringLiteral("-3")), "2300", "?", negative},
+        {Cell(QStringLiteral("x")), "2300", "?", absente},
+        {Cell(1000.0), "2300", "3", QString()},
+        {Cell(2.5), "10", "4", QString()},
+        {Cell(1000.0), "-2500", "-2", QString()},
+        {Cell(1e-300), "1E+300", "?", QString()},
+        {Cell(1000.0), "1E+300", "1E+297", QString()},
     };
     auto* w = open();
     for (const Case& c : cases) {
@@ -388,7 +387,7 @@ TEST_F(Calculation, WithoutACapacityTheWagonsAreUnknown) {
         enter(w->TQ);
         EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : ") + QString::fromLatin1(c.wagons))
             << c.quantity << " / " << c.capacity.text().toStdString();
-        EXPECT_EQ(!w->LWagons->toolTip().isEmpty(), c.tooltip) << c.capacity.text().toStdString();
+        EXPECT_EQ(w->LWagons->toolTip(), c.tooltip) << c.capacity.text().toStdString();
     }
     bZel::Fenetres(2, 3).clear();
     choose(w, Catapulte);
@@ -396,6 +395,12 @@ TEST_F(Calculation, WithoutACapacityTheWagonsAreUnknown) {
     enter(w->TU);
     EXPECT_EQ(w->TQ->text(), QStringLiteral("19200"));
     EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : ?"));
+    EXPECT_EQ(w->LWagons->toolTip(), absente);
+    bZel::Fenetres(2, 3) = -1000.0;
+    clickBox(w, 0); // a re-sum counts again, with the capacity as it now stands
+    EXPECT_EQ(w->TQ->text(), QStringLiteral("14200"));
+    EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : ?"));
+    EXPECT_EQ(w->LWagons->toolTip(), negative);
     EXPECT_TRUE(fake.messages.empty());
 }
 

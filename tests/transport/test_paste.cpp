@@ -1,6 +1,7 @@
 // The reader of a resource table pasted from the game into the paste area.
 #include "bzel.h"
 #include "textbox.h"
+#include "transportcases.h"
 #include "transportfixture.h"
 
 #include <QCheckBox>
@@ -17,29 +18,6 @@ namespace {
 
 const QString kInvalide = QStringLiteral("Format de données invalide pour cette zone de texte.");
 
-// A table as the game gives it: food 12,000 needed / 4,000 on hand, wood
-// 8 500 / 9,000, stone 0 / 150, ore 3,200 / 1000.
-QStringList table() {
-    return {QStringLiteral("Nourriture"),
-            QStringLiteral("Bois"),
-            QStringLiteral("Pierre"),
-            QStringLiteral("Minerai"),
-            QString(),
-            QStringLiteral("12,000"),
-            QStringLiteral("8 500"),
-            QStringLiteral("0"),
-            QStringLiteral("3,200"),
-            QString(),
-            QStringLiteral("4,000"),
-            QStringLiteral("9,000"),
-            QStringLiteral("150"),
-            QStringLiteral("1000")};
-}
-
-QString crlf(const QStringList& lines) {
-    return lines.join(QStringLiteral("\r\n"));
-}
-
 class Paste : public Transport {
 protected:
     static QString area(const FTransport* w) { return w->TCopy->toPlainText(); }
@@ -54,19 +32,11 @@ protected:
     }
 };
 
-TEST_F(Paste, TablesAreReadWhateverTheirLineBreaks) {
+// The reader's cases are in the rule tests; here a table goes through the
+// clipboard and the paste area, which turns each pasted line break into one
+// of its own, and the result is shown wholly selected.
+TEST_F(Paste, APastedTableShowsWhatIsMissingWhateverItsLineBreaks) {
     const QString result = QStringLiteral("8" NB "000 Nourriture\n2" NB "200 Minerai");
-    QStringList longer = table();
-    longer << QStringLiteral("Total") << QStringLiteral("99999") << QString();
-    QStringList comma = table();
-    comma[0] = QStringLiteral("Nourri,ture,");
-    QStringList notes = table();
-    notes[4] = QStringLiteral("Nécessaire");
-    notes[9] = QStringLiteral("En stock");
-    QStringList tabs = table();
-    tabs[5] = QStringLiteral("\t12,000\t");
-    tabs[13] = QStringLiteral(" 1 000 unités");
-
     struct Case {
         const char* name;
         QString text;
@@ -76,11 +46,6 @@ TEST_F(Paste, TablesAreReadWhateverTheirLineBreaks) {
         {"CR LF after the last line too", crlf(table()) + QStringLiteral("\r\n")},
         {"LF", table().join(u'\n')},
         {"CR", table().join(u'\r')},
-        {"mixed", crlf(table().mid(0, 7)) + u'\n' + table().mid(7).join(u'\n')},
-        {"more lines", crlf(longer)},
-        {"a label holding commas", crlf(comma)},
-        {"texts in the lines not read", crlf(notes)},
-        {"blanks and tabs around the numbers", crlf(tabs)},
     };
     for (const Case& c : cases) {
         auto* w = open();
@@ -105,10 +70,7 @@ TEST_F(Paste, ATextThatIsNoTableIsRefused) {
     };
     const Case cases[] = {
         {"line 13 missing", crlf(shorter)},
-        {"line 13 missing, last line ended", crlf(shorter) + QStringLiteral("\r\n")},
         {"one line", QStringLiteral("Nourriture 12,000 4,000")},
-        {"the table on one line", table().join(u'\t')},
-        {"commas only", QStringLiteral(",,,,,")},
         {"a line break alone", QStringLiteral("\r\n")},
     };
     for (const Case& c : cases) {
@@ -155,39 +117,28 @@ TEST_F(Paste, TypingIntoTheEmptyAreaIsRefused) {
     EXPECT_EQ(w->TQ->text(), QStringLiteral("10200"));
 }
 
-TEST_F(Paste, AmountsAreReadByTheLeadingNumberRule) {
+// The total goes into the quantity box as a number text in the user's
+// format, and the wagons are counted from that text.
+TEST_F(Paste, TheQuantityIsWrittenInTheUsersFormatAndTheWagonsReadFromIt) {
     struct Case {
         NumberFormat format;
-        const char* needed;
-        const char* onHand;
-        const char* line; // of the result
         const char* tq;
         const char* wagons;
     };
     const Case cases[] = {
-        {NumberFormat::french(), "1.500", "0", "02 Nourriture", "1,5", "1"},
-        {NumberFormat::french(), "2500 (+300)", "0", "2" NB "500 Nourriture", "2500", "3"},
-        {NumberFormat::french(), "12 500", "500 en stock", "12" NB "000 Nourriture", "12000", "12"},
-        {NumberFormat::french(), "12" NB "500", "0", "12" NB "500 Nourriture", "12500", "13"},
-        {NumberFormat::french(), "12\u00A0500", "0", "12" NB "500 Nourriture", "12500", "13"},
-        {NumberFormat::french(), "1000.5", "0", "1" NB "001 Nourriture", "1000,5", "1"},
-        {NumberFormat::dot(), "1000.5", "0", "1,001 Nourriture", "1000.5", "2"},
-        {NumberFormat::french(), "0.25", "0.125", "00 Nourriture", "0,125", "0"},
-        {NumberFormat::dot(), "0.25", "0.125", "00 Nourriture", "0.125", "1"},
-        {NumberFormat::french(), "abc", "-100", "100 Nourriture", "100", "1"},
+        {NumberFormat::french(), "1000,5", "1"}, // the comma ends the number: 1000
+        {NumberFormat::dot(), "1000.5", "2"},
     };
     for (const Case& c : cases) {
         NumberFormat::setUser(c.format);
         QStringList lines = table();
-        lines[5] = QString::fromUtf8(c.needed);
-        lines[10] = QString::fromLatin1(c.onHand);
+        lines[5] = QStringLiteral("1000.5");
+        lines[10] = QStringLiteral("0");
         lines[8] = QStringLiteral("0"); // ore: nothing missing
         auto* w = open();
         paste(w, crlf(lines));
-        EXPECT_EQ(area(w), QString::fromUtf8(c.line)) << c.needed;
-        EXPECT_EQ(w->TQ->text(), QString::fromLatin1(c.tq)) << c.needed;
-        EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : ") + QString::fromLatin1(c.wagons))
-            << c.needed;
+        EXPECT_EQ(w->TQ->text(), QString::fromLatin1(c.tq));
+        EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : ") + QString::fromLatin1(c.wagons));
         w->close();
     }
     EXPECT_TRUE(fake.messages.empty());

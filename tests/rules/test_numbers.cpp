@@ -1,6 +1,8 @@
 // The number rules: reading a leading number, the number text, the strict
-// locale conversion, the grouped text and the rounding of totals.
+// locale conversion, the grouped text, the rounding of totals, the fixed
+// decimals, the number check and the constant-time text.
 #include "numbers.h"
+#include "printqstring.h"
 
 #include <QLocale>
 #include <QProcess>
@@ -12,6 +14,7 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <string>
 
 using namespace zel;
@@ -251,9 +254,144 @@ TEST(NumberRules, IgnoreTheCLibrarysNumericLocale) {
     EXPECT_EQ(LocaleNumber(u"12.5", NumberFormat::dot()), 12.5);
     EXPECT_EQ(GroupedText(1234567.5, NumberFormat::french()),
               QStringLiteral("1\u202F234\u202F568"));
+    EXPECT_EQ(FixedText(1e300, 2).size(), 304);
+    EXPECT_EQ(TexteTempsConstant(5.25), QStringLiteral("05.25"));
 
     std::setlocale(LC_NUMERIC, previous.c_str());
     qunsetenv("LOCPATH");
+}
+
+TEST(FixedText, RoundsHalvesAwayFromZeroAndPadsTheWholePart) {
+    constexpr auto D = Halves::OfTheDouble;
+    constexpr auto E = Halves::OfTheDecimal;
+    struct Case {
+        double value;
+        int decimals, wholeDigits;
+        Halves halves;
+        const char* text;
+    };
+    const Case cases[] = {
+        // Distances: two decimals, the double's own halves.
+        {5, 2, 1, D, "5.00"},
+        {0, 2, 1, D, "0.00"},
+        {1.41421356, 2, 1, D, "1.41"},
+        {722.9993, 2, 1, D, "723.00"},
+        {0.125, 2, 1, D, "0.13"},
+        {1.005, 2, 1, D, "1.00"}, // 1.00499999999999989...
+        // Constant times: two decimals, at least two whole digits, decimal halves.
+        {1.005, 2, 2, E, "01.01"},
+        {5.996, 2, 2, E, "06.00"},
+        {-5.25, 2, 2, E, "-05.25"},
+        {-0.004, 2, 2, E, "00.00"}, // rounds to zero: no sign
+        {-0.005, 2, 2, E, "-00.01"},
+        // Minutes and seconds: whole, two digits; hours: whole, as they come.
+        {7, 0, 2, D, "07"},
+        {59, 0, 2, D, "59"},
+        {0, 0, 2, D, "00"},
+        {277777777, 0, 1, D, "277777777"},
+        {2.5, 0, 1, D, "3"},
+        {-2.5, 0, 1, D, "-3"},
+        {-0.4, 0, 1, D, "0"},
+        {-0.0, 2, 1, D, "0.00"},
+        {12.3456, 3, 1, D, "12.346"},
+        // Past 2^53 a double is a whole number: written digit for digit.
+        {9007199254740993.0, 2, 1, D, "9007199254740992.00"},
+        {123456789012345678.0, 2, 2, E, "123456789012345680.00"},
+        {-1e20, 2, 2, E, "-100000000000000000000.00"},
+        {1e22, 0, 1, D, "10000000000000000000000"},
+        // No number: zero, as the leading-number rule would read it.
+        {std::numeric_limits<double>::quiet_NaN(), 2, 2, E, "00.00"},
+        {std::numeric_limits<double>::infinity(), 2, 1, D, "0.00"},
+        {-std::numeric_limits<double>::infinity(), 0, 2, D, "00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FixedText(c.value, c.decimals, c.wholeDigits, c.halves),
+                  QString::fromLatin1(c.text))
+            << c.value << " " << c.decimals;
+
+    // Every finite double is written in full and reads back as itself once
+    // it has no fraction left to round.
+    for (double v : {1e150, -1.75e159, 1.3407807929942596e154, -1.0101010101010101e305,
+                     std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()}) {
+        const QString text = FixedText(v, 2, 2, E);
+        EXPECT_TRUE(text.endsWith(QStringLiteral(".00"))) << v;
+        EXPECT_EQ(text.startsWith(u'-'), v < 0) << v;
+        EXPECT_EQ(LeadingNumber(text), v) << v;
+    }
+}
+
+TEST(EstNombreSaisi, PassesOnlyPlainlyWrittenNumbers) {
+    struct Case {
+        const char* typed;
+        bool french, dot;
+    };
+    const Case cases[] = {
+        {"12", true, true},      {"-3", true, true},       {"0", true, true},
+        {"240", true, true},     {"12.5", false, true},    {"12,5", false, false},
+        {"0.5", false, true},    {".5", false, false},     {"012", false, false},
+        {"+12", false, false},   {" 12", false, false},    {"12 ", false, false},
+        {"12a", false, false},   {"1:00", false, false},   {"-0", false, false},
+        {"", false, false},      {"abc", false, false},    {"1E+307", true, true},
+        {"1E+15", true, true},   {"1E+309", false, false}, // no double: reads as 0
+        {"1e+15", false, false}, {"749", true, true},
+    };
+    for (const Case& c : cases) {
+        NumberFormat::setUser(NumberFormat::french());
+        EXPECT_EQ(EstNombreSaisi(QString::fromLatin1(c.typed)), c.french) << c.typed;
+        NumberFormat::setUser(NumberFormat::dot());
+        EXPECT_EQ(EstNombreSaisi(QString::fromLatin1(c.typed)), c.dot) << c.typed;
+    }
+    NumberFormat::setUser(NumberFormat::french());
+}
+
+TEST(TexteTempsConstant, RoundsHalfUpAndReadsBackToTheHundredth) {
+    struct Case {
+        double c;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5.996, "06.00"},     {9.995, "10.00"},      {99.999, "100.00"}, {1.005, "01.01"},
+        {0.125, "00.13"},     {0.124, "00.12"},      {0, "00.00"},       {36.0606, "36.06"},
+        {143.6363, "143.64"}, {-5.25, "-05.25"},     {-5.996, "-06.00"}, {-0.004, "00.00"},
+        {-0.005, "-00.01"},   {-123.456, "-123.46"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TexteTempsConstant(c.c), QString::fromLatin1(c.text)) << c.c;
+
+    // Whatever its sign, the text gives c to the hundredth by the leading-number rule.
+    for (int n = -200000; n <= 200000; n += 37) {
+        const double c = n / 997.0;
+        const QString text = TexteTempsConstant(c);
+        EXPECT_LE(std::fabs(LeadingNumber(text) - c), 0.005 + 1e-9) << text.toStdString();
+        EXPECT_TRUE(text.contains(u'.'));
+        EXPECT_GE(text.indexOf(u'.') - (text.startsWith(u'-') ? 1 : 0), 2) << text.toStdString();
+    }
+}
+
+// The parameters window takes any number as an initial time, 1E+307 too; a
+// time for 100 cells then gives an absurd constant, which is still written
+// in full and read back as it is.
+TEST(TexteTempsConstant, AbsurdTimingsAreWrittenInFull) {
+    const double fromHugeInitial = (3600 - 1e307) / 99; // 1:00:00 for 100 cells
+    const QString text = TexteTempsConstant(fromHugeInitial);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("-101010101010100"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(".00")));
+    EXPECT_EQ(text.size(), 1 + 306 + 3);
+    EXPECT_EQ(LeadingNumber(text), fromHugeInitial);
+
+    const std::pair<double, const char*> cases[] = {
+        {1.75e159, nullptr}, // checked by reading back
+        {45035996273704.96, "45035996273704.96"},
+        {std::numeric_limits<double>::quiet_NaN(), "00.00"},
+        {std::numeric_limits<double>::infinity(), "00.00"},
+    };
+    for (auto [c, expected] : cases) {
+        const QString t = TexteTempsConstant(c);
+        if (expected)
+            EXPECT_EQ(t, QString::fromLatin1(expected)) << c;
+        else
+            EXPECT_EQ(LeadingNumber(t), c) << c;
+    }
 }
 
 } // namespace
