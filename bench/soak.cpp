@@ -13,6 +13,7 @@
 #include "FConstruction.h"
 #include "Image.h"
 #include "bzel.h"
+#include "striptables.h"
 #include "textbox.h"
 
 #include <QApplication>
@@ -161,16 +162,7 @@ int main(int argc, char* argv[]) {
     platform.folder = dir.path();
     QFile::link(sons, dir.filePath(QStringLiteral("sons")));
     zel::installPlatform(&platform);
-    zel::NumberFormat::setUser(zel::NumberFormat::french());
-    for (int k = 0; k < 4; ++k) {
-        bZel::Villes(k, 0) = QString::number(100 + k);
-        bZel::Villes(k, 1) = QString::number(200 + k);
-    }
-    bZel::Fenetres(0, 0) = 1500.0;
-    bZel::Fenetres(0, 1) = 1500.0;
-    bZel::Fenetres(0, 2) = 0.0;
-    bZel::Fenetres(0, 3) = 1.0; // end messages
-    bZel::Fenetres(0, 4) = 1.0; // end sounds
+    fillStripTables();
 
     auto* w = new FConstruction;
     w->show();

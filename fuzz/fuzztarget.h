@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,12 @@ inline QByteArray bytes(const std::uint8_t* data, std::size_t size) {
 }
 inline QString text(const std::uint8_t* data, std::size_t size) {
     return QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// The distance from |v| to the next double up: a unit in the last place.
+inline double ulp(double v) {
+    const double a = std::fabs(v);
+    return std::nextafter(a, HUGE_VAL) - a;
 }
 
 // Takes the next n bytes off the front of the input (fewer when it is short).

@@ -32,8 +32,12 @@ ZEL_FUZZ_TARGET(numbers_write) {
     FUZZ_CHECK(fixedShape[decimals].match(fixed).hasMatch());
     FUZZ_CHECK(fixed.size() - (fixed.startsWith(u'-') ? 1 : 0) - (decimals ? decimals + 1 : 0) >=
                wholeDigits);
+    // Within half the last decimal: give or take the millionth of it to
+    // which a decimal half is settled first, and the few units in the last
+    // place that scaling and reading back lose.
     if (std::isfinite(v) && std::fabs(v) < 1e12)
-        FUZZ_CHECK(std::fabs(LeadingNumber(fixed) - v) <= 0.5000001 * std::pow(10.0, -decimals));
+        FUZZ_CHECK(std::fabs(LeadingNumber(fixed) - v) <=
+                   0.500001 * std::pow(10.0, -decimals) + 4 * fuzz::ulp(v));
     FUZZ_CHECK(grouped.size() >= 2);
     const double even = RoundHalfEven(v);
     if (!std::isfinite(v)) {

@@ -22,9 +22,12 @@ void checkShape(const QString& text) {
 void checkConstant(double secondsPerCell) {
     const QString text = zel::TexteTempsConstant(secondsPerCell);
     checkShape(text);
-    // Read back by the leading-number rule, to the hundredth.
+    // Read back by the leading-number rule, to the hundredth: give or take
+    // the millionth of a hundredth to which a decimal half is settled first,
+    // and the few units in the last place that scaling and reading lose.
     if (std::isfinite(secondsPerCell) && std::fabs(secondsPerCell) < 1e12)
-        FUZZ_CHECK(std::fabs(zel::LeadingNumber(text) - secondsPerCell) <= 0.00500001);
+        FUZZ_CHECK(std::fabs(zel::LeadingNumber(text) - secondsPerCell) <=
+                   0.005 + 1e-8 + 4 * zel::fuzz::ulp(secondsPerCell));
 }
 
 } // namespace

@@ -19,22 +19,8 @@ seconds=${1:-60}
 build=${FUZZ_BUILD:-$here/out/fuzz}
 jobs=${FUZZ_JOBS:-$(nproc)}
 
-packages=(cmake make clang libfuzzer-14-dev libclang-rt-14-dev qt6-base-dev locales)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing Debian packages: ${missing[*]} (run as root, or install them)" >&2
-    exit 1
-  fi
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  # One apt-get at a time on a machine shared by several builds.
-  flock /tmp/zel-apt.lock sh -c 'apt-get update -qq &&
-    apt-get install -y -qq --no-install-recommends "$@" >/dev/null' apt "${missing[@]}"
-fi
+bash "$here/scripts/install_packages.sh" cmake make clang libfuzzer-14-dev libclang-rt-14-dev \
+  qt6-base-dev locales
 
 echo "== building the fuzz targets in $build"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
