@@ -8,5 +8,6 @@ set(ZEL_FUZZ_TARGETS
   numbers_write
   attack_target
   transport_paste
+  transport_typed
   params_checks
 )
