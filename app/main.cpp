@@ -4,17 +4,46 @@
 #include "FTransport.h"
 #include "Image.h"
 #include "bzel.h"
+#include "commandline.h"
 #include "forms.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
 
+#include <cstdio>
+
+namespace {
+
+// The command line is read with a bare core application, before any
+// connection to a display: --help, --version and a mistyped option answer
+// on a terminal without one, and no window opens for them.
+zel::CommandLine readCommandLine(int argc, char* argv[]) {
+    QCoreApplication probe(argc, argv);
+    return zel::ReadCommandLine(QCoreApplication::arguments());
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    const zel::CommandLine line = readCommandLine(argc, argv);
+    switch (line.action) {
+    case zel::CommandLine::Action::Help:
+    case zel::CommandLine::Action::Version:
+        std::fputs(line.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    case zel::CommandLine::Action::Error:
+        std::fputs(line.text.toLocal8Bit().constData(), stderr);
+        return zel::kUsageError;
+    case zel::CommandLine::Action::Run:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZeL"));
     QApplication::setWindowIcon(zel::iconOf(QStringLiteral(":/pictures/icon.svg")));
     zel::NumberFormat::setUser(zel::NumberFormat::fromLocale(QLocale::system()));
+    bZel::FixeCheminParam(line.settings);
 
     zel::forms::define(QStringLiteral("FConstruction"), [] { return new FConstruction; });
     zel::forms::define(QStringLiteral("FParam"), [] { return new FParam; });

@@ -62,6 +62,7 @@ public:
     void endProgram(int status) override { QCoreApplication::exit(status); }
     QRect screenTwips(const QWidget* w) override { return zel::qtPlatform().screenTwips(w); }
     QString executableFolder() override { return folder; }
+    QString configFolder() override { return folder; }
 };
 
 double ms(std::chrono::duration<double> d) {

@@ -46,15 +46,101 @@ void fail(const QString& message) {
 
 } // namespace
 
+namespace {
+
+QString fichierDonne; // by FixeCheminParam (the command line)
+QString fichierDuRun; // settled by Main for the rest of the run
+
+const QString kNomParam = QStringLiteral("zel.prm");
+
+QString nearExecutable(const QString& relative) {
+    return QDir::cleanPath(QDir(zel::platform().executableFolder()).filePath(relative));
+}
+
+QString portableParam() {
+    return nearExecutable(kNomParam);
+}
+
+QString ownParam() {
+    return QDir::cleanPath(QDir(zel::platform().configFolder()).filePath(kNomParam));
+}
+
+// Makes the folders of a path that are missing, each readable by its owner
+// alone, as the configuration folders of a desktop are made.
+bool makeFolders(const QString& folder) {
+    const QFileInfo info(folder);
+    if (info.isDir()) return true;
+    if (info.exists() || folder == info.absoluteDir().path()) return false;
+    if (!makeFolders(info.absolutePath())) return false;
+    return QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// At start, a settings file that does not exist yet is made as a copy of the
+// default one: the player's own on the first start of an installed program,
+// or a new file named on the command line.
+bool makeFromDefault(const QString& path) {
+    if (QFileInfo::exists(path)) return true;
+    const QString source = CheminParamDefaut();
+    QFile from(source);
+    if (source == path || !from.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("Le fichier de paramètres est introuvable ou illisible :\r\n%1\r\n"
+                            "et il n'y a pas de fichier par défaut à copier :\r\n%2")
+                 .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(source)));
+        return false;
+    }
+    const QByteArray bytes = from.readAll();
+    from.close();
+    const QString folder = QFileInfo(path).absolutePath();
+    // The configuration folder is made when missing; a folder named on the
+    // command line is the player's to make.
+    QString reason;
+    if (path == ownParam() && !makeFolders(folder))
+        reason =
+            QStringLiteral("dossier impossible à créer : %1").arg(QDir::toNativeSeparators(folder));
+    else
+        reason = zel::saveWhole(path, bytes);
+    if (reason.isEmpty()) return true;
+    fail(QStringLiteral("Impossible de créer le fichier de paramètres :\r\n%1\r\n(%2)")
+             .arg(QDir::toNativeSeparators(path), reason));
+    return false;
+}
+
+} // namespace
+
 int Main() {
     MargeSaisie = QStringLiteral("\r\n\r\n\r\n\r\n");
+    // One file for the whole run, even if a zel.prm appears beside the
+    // program or goes away meanwhile.
+    fichierDuRun = CheminParam();
+    if (!makeFromDefault(fichierDuRun)) return 1;
     if (!ReadParam()) return 1;
     if (!zel::forms::show(QStringLiteral("FConstruction"))) return 1;
     return 0;
 }
 
 QString CheminParam() {
-    return QDir(zel::platform().executableFolder()).filePath(QStringLiteral("zel.prm"));
+    if (!fichierDuRun.isEmpty()) return fichierDuRun;
+    if (!fichierDonne.isEmpty()) return fichierDonne;
+    const QString portable = portableParam();
+    if (QFileInfo::exists(portable)) return portable;
+    return ownParam();
+}
+
+void FixeCheminParam(const QString& fichier) {
+    fichierDonne = fichier.isEmpty() ? QString() : QFileInfo(fichier).absoluteFilePath();
+    fichierDuRun.clear();
+}
+
+QString CheminParamDefaut() {
+    const QString portable = portableParam();
+    if (QFileInfo::exists(portable)) return portable;
+    return nearExecutable(QStringLiteral("../share/zel/") + kNomParam);
+}
+
+QString DossierSons() {
+    const QString beside = nearExecutable(QStringLiteral("sons"));
+    if (QFileInfo(beside).isDir()) return beside;
+    return nearExecutable(QStringLiteral("../share/zel/sons"));
 }
 
 bool ReadParam() {
@@ -93,8 +179,7 @@ QString NomSon(int index) {
 
 void JoueSon(const QString& cue, int index) {
     const QString name = index >= 0 ? NomSon(index) : cue;
-    const QString path = QDir(zel::platform().executableFolder())
-                             .filePath(QStringLiteral("sons/") + name + QStringLiteral(".wav"));
+    const QString path = QDir(DossierSons()).filePath(name + QStringLiteral(".wav"));
     // Looked up at every call: a file removed while the program runs goes silent,
     // one added is played from its next trigger.
     if (!QFileInfo(path).isFile()) return;

@@ -34,13 +34,26 @@ inline const QString kTitre = QStringLiteral("ZeL");
 // The twelve unit kinds, in the order of every table and list.
 const QStringList& NomsUnites();
 
-// Start: fills the tables from zel.prm and shows FConstruction. Returns the
-// exit status to end with at once (non-zero when the file failed), or 0 to
-// run the event loop.
+// Start: settles which settings file this run uses (making the player's
+// own from the default when it is missing), fills the tables from it and
+// shows FConstruction. Returns the exit status to end with at once (non-zero
+// when the file failed), or 0 to run the event loop.
 int Main();
 
-// The parameter file beside the executable.
+// The settings file in use, the one every message names: the file given on
+// the command line; else zel.prm beside the executable when there is one (a
+// portable folder); else the player's own, zel.prm in the configuration
+// folder (an installed program). Main settles it for the rest of the run.
 QString CheminParam();
+// Uses this file as the settings file (zel --settings FILE); "" goes back to
+// finding it as above.
+void FixeCheminParam(const QString& fichier);
+// The file a missing settings file is made from at start: zel.prm in a
+// portable folder, else share/zel/zel.prm beside the executable's bin/.
+QString CheminParamDefaut();
+// The folder of the sound cues: sons/ beside the executable when there is
+// one, else share/zel/sons/ beside its bin/.
+QString DossierSons();
 
 // Fills the tables from the file. On failure shows the message, asks the
 // platform to end the program and returns false; the caller must stop.
@@ -54,7 +67,7 @@ bool WriteParam();
 
 using zel::Decoupe;
 
-// Plays a cue from the sons folder: with index >= 0 the cue is built from it
+// Plays a cue from DossierSons(): with index >= 0 the cue is built from it
 // (fc1, ff1, fc2 ... ff4), otherwise the cue given is played. Silent when the
 // file is missing.
 void JoueSon(const QString& cue, int index);

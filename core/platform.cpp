@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace zel {
@@ -62,6 +64,10 @@ public:
     }
 
     QString executableFolder() override { return QCoreApplication::applicationDirPath(); }
+    QString configFolder() override {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+            .filePath(QStringLiteral("zel"));
+    }
 
 private:
     int endStatus_ = 0;

@@ -1,7 +1,8 @@
 // Every call that leaves the program goes through this one interface: message
-// and input boxes, sound, layering, ending the program, the screen and the
-// executable's folder. The Qt implementation is the default; tests install a
-// fake that records messages and answers input boxes from a script.
+// and input boxes, sound, layering, ending the program, the screen, the
+// executable's folder and the player's configuration folder. The Qt
+// implementation is the default; tests install a fake that records messages
+// and answers input boxes from a script.
 #pragma once
 
 #include <QRect>
@@ -36,6 +37,10 @@ public:
     virtual QRect screenTwips(const QWidget* window) = 0;
     // The folder of the running executable, without a trailing separator.
     virtual QString executableFolder() = 0;
+    // The folder of the player's own settings of ZeL, without a trailing
+    // separator: $XDG_CONFIG_HOME/zel (~/.config/zel) on Linux. It may not
+    // exist yet.
+    virtual QString configFolder() = 0;
 };
 
 // The platform in use; the Qt one unless another is installed.

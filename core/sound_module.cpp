@@ -5,6 +5,7 @@
 // One QSoundEffect per alias, kept open for the whole run. QSoundEffect
 // decodes plain PCM WAV only, which is what the program ships; without an
 // audio device it stays silent.
+#include <QCoreApplication>
 #include <QHash>
 #include <QSoundEffect>
 #include <QString>
@@ -21,7 +22,8 @@ QHash<QString, QSoundEffect*>& cues() {
 
 extern "C" Q_DECL_EXPORT void zelSoundOpen(const QString& path, const QString& alias) {
     if (cues().contains(alias)) return; // already open: the open fails, as it should
-    auto* effect = new QSoundEffect;    // released with the process
+    // Released with the application, as the process ends.
+    auto* effect = new QSoundEffect(QCoreApplication::instance());
     effect->setSource(QUrl::fromLocalFile(path));
     cues().insert(alias, effect);
 }

@@ -1,5 +1,6 @@
-// Sound cues through Qt Multimedia, which lives in the module zel_sound beside
-// the executable (sound_module.cpp) and is loaded with the first cue opened.
+// Sound cues through Qt Multimedia, which lives in the module zel_sound
+// (sound_module.cpp) beside the executable, or in ../lib/zel/plugins for an installed
+// program, and is loaded with the first cue opened.
 // Without the module the cues are silent, as they are without an audio device.
 #include "native.h"
 
@@ -23,9 +24,14 @@ const Module& module() {
     static const Module loaded = [] {
         Module m;
         // Kept loaded to the end of the process: the open cues live in it.
-        static QLibrary library(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zel_sound")));
-        if (!library.load()) {
+        // Beside the executable in a portable folder, in lib/zel/plugins when installed.
+        static QLibrary library;
+        const QDir folder(QCoreApplication::applicationDirPath());
+        for (const char* place : {"zel_sound", "../lib/zel/plugins/zel_sound"}) {
+            library.setFileName(folder.filePath(QLatin1String(place)));
+            if (library.load()) break;
+        }
+        if (!library.isLoaded()) {
             qWarning("ZeL: no sound: %s", qPrintable(library.errorString()));
             return m;
         }

@@ -1,6 +1,7 @@
 #include "FConstruction.h"
 
 #include "Image.h"
+#include "ImageAccessible.h"
 #include "forms.h"
 #include "look.h"
 #include "textbox.h"
@@ -14,6 +15,7 @@
 
 #include <map>
 #include <string_view>
+#include <utility>
 
 using namespace bZel;
 using zel::placeTwips;
@@ -64,6 +66,12 @@ const ImagePlace kImages[] = {
     {"IFermer",     2340,   15,   240,  240, "fermer.svg",       true,  "Fermer"},
 };
 // clang-format on
+// What a screen reader calls each button of the strip; its tooltip is read
+// as its description.
+const std::pair<const char*, const char*> kNomsAccessibles[] = {
+    {"IAttaque", "Attaque"},     {"IOr(0)", "Chronomètre d'or"}, {"ILibre(0)", "Décompte libre"},
+    {"ITransport", "Transport"}, {"IParam", "Paramètres"},       {"IFermer", "Fermer"},
+};
 const char* const kIOr[3] = {"IOr(0)", "IOr(1)", "IOr(2)"};
 const char* const kILibre[3] = {"ILibre(0)", "ILibre(1)", "ILibre(2)"};
 
@@ -123,6 +131,9 @@ void FConstruction::creeBandeau() {
         }
         images[p.name] = control;
     }
+    zel::installImageAccessibility();
+    for (const auto& [name, accessible] : kNomsAccessibles)
+        images[name]->setAccessibleName(QString::fromUtf8(accessible));
     LTitre = images["LTitre"];
     IAttaque = images["IAttaque"];
     ITransport = images["ITransport"];

@@ -18,6 +18,8 @@ packages=(
   pulseaudio pulseaudio-utils sox
   # tests: the number rules under a C library locale with a decimal comma (made with localedef)
   locales
+  # the Debian package (cpack -G DEB: dpkg-shlibdeps) and its checks
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 bash "$here/scripts/install_packages.sh" "${packages[@]}"

@@ -45,6 +45,7 @@ public:
     QStringList soundsPlayed; // aliases played, in order
     QStringList soundPaths;   // paths of the opened aliases
     QString folder;
+    QString config; // the configuration folder; "" is the executable's folder
     QRect screen{0, 0, 1280 * 15, 1024 * 15};
 
     // Runs while the message box is "open", before it is closed.
@@ -64,6 +65,7 @@ public:
     void endProgram(int status) override { endings.push_back(status); }
     QRect screenTwips(const QWidget*) override { return screen; }
     QString executableFolder() override { return folder; }
+    QString configFolder() override { return config.isEmpty() ? folder : config; }
 
 private:
     std::deque<std::pair<QString, std::function<void()>>> answers_;

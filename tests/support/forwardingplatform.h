@@ -26,6 +26,7 @@ public:
     void endProgram(int status) override { to_.endProgram(status); }
     QRect screenTwips(const QWidget* window) override { return to_.screenTwips(window); }
     QString executableFolder() override { return to_.executableFolder(); }
+    QString configFolder() override { return to_.configFolder(); }
 
 private:
     Platform& to_;

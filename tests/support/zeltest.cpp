@@ -33,6 +33,7 @@ void ZelTest::TearDown() {
     for (const QPointer<QWidget>& w : open)
         if (w && w->testAttribute(Qt::WA_DeleteOnClose)) delete w.data();
     forms::reset();
+    bZel::FixeCheminParam({});
     installPlatform(nullptr);
 }
 

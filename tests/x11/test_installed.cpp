@@ -26,13 +26,15 @@ const QByteArray kParam =
 
 class Installed : public ::testing::Test {
 protected:
-    // One portable folder for the whole suite: cmake --install of the build.
+    // One portable folder for the whole suite: cmake --install of the build's
+    // portable component.
     static void SetUpTestSuite() {
         folder = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(folder->isValid());
         QProcess install;
         install.start(QStringLiteral(ZEL_CMAKE_COMMAND),
                       {QStringLiteral("--install"), QStringLiteral(ZEL_BUILD_DIR),
+                       QStringLiteral("--component"), QStringLiteral("portable"),
                        QStringLiteral("--prefix"), folder->path()});
         ASSERT_TRUE(install.waitForFinished(120000));
         ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();

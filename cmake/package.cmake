@@ -1,0 +1,37 @@
+# Packages made by cpack from the install rules: a Debian package of the
+# system layout (cpack -G DEB in the build folder), a zip of the portable
+# folder on Windows.
+set(CPACK_PACKAGE_NAME zel)
+set(CPACK_PACKAGE_VENDOR "ZeL")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${ZEL_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "companion for a browser strategy game: countdowns, attacks, transports")
+set(CPACK_PACKAGE_DESCRIPTION
+    "ZeL is a small desktop companion for a browser-based medieval strategy game.
+The player types or pastes what the game shows; ZeL keeps time and does the
+arithmetic: construction and training countdowns for four cities, a gold
+stopwatch and a free countdown, an attack planner that says which wave to
+launch first, and a transport calculator for resources and supply wagons.
+Its interface is in French; each player's settings live in ~/.config/zel.")
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_COMPONENTS_ALL portable)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # zel_1.0_amd64.deb
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZEL_MAINTAINER}")
+  # misc, not games: Debian keeps that section for programs in /usr/games.
+  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # The dependencies come from the libraries the program and its sound
+  # module link (dpkg-shlibdeps, from dpkg-dev); Qt's xcb platform plugin
+  # comes with libqt6gui6, its sound back ends with libqt6multimedia6.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
+
+include(CPack)
