@@ -10,4 +10,5 @@ set(ZEL_FUZZ_TARGETS
   transport_paste
   transport_typed
   params_checks
+  commandline
 )
