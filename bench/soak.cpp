@@ -59,6 +59,7 @@ public:
     void endProgram(int status) override { QCoreApplication::exit(status); }
     QRect screenTwips(const QWidget* w) override { return zel::qtPlatform().screenTwips(w); }
     QString executableFolder() override { return folder; }
+    QString configFolder() override { return folder; }
 };
 
 // Holds back the timers' own events while the ticks are driven by hand.
