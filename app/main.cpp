@@ -2,10 +2,10 @@
 #include "FConstruction.h"
 #include "FParam.h"
 #include "FTransport.h"
-#include "Image.h"
 #include "bzel.h"
 #include "commandline.h"
 #include "forms.h"
+#include "pictures.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -45,10 +45,11 @@ int main(int argc, char* argv[]) {
     zel::NumberFormat::setUser(zel::NumberFormat::fromLocale(QLocale::system()));
     bZel::FixeCheminParam(line.settings);
 
-    zel::forms::define(QStringLiteral("FConstruction"), [] { return new FConstruction; });
-    zel::forms::define(QStringLiteral("FParam"), [] { return new FParam; });
-    zel::forms::define(QStringLiteral("FTransport"), [] { return new FTransport; });
-    zel::forms::define(QStringLiteral("FAttaque"), [] { return new FAttaque; });
+    using zel::Fenetre;
+    zel::forms::define(Fenetre::FConstruction, [] { return new FConstruction; });
+    zel::forms::define(Fenetre::FParam, [] { return new FParam; });
+    zel::forms::define(Fenetre::FTransport, [] { return new FTransport; });
+    zel::forms::define(Fenetre::FAttaque, [] { return new FAttaque; });
 
     if (const int status = bZel::Main()) return status;
     return app.exec();

@@ -5,6 +5,8 @@
 #include "controls.h"
 #include "forms.h"
 #include "look.h"
+#include "pictures.h"
+#include "secondtimer.h"
 #include "twips.h"
 
 #include <QCheckBox>
@@ -62,10 +64,10 @@ const char* const kRomains[4] = {"I", "II", "III", "IV"};
 } // namespace
 
 FAttaque::FAttaque(QWidget* parent) : QWidget(parent, zel::forms::kCloseBoxOnly) {
-    setObjectName(QStringLiteral("FAttaque"));
+    setObjectName(zel::nom(Fenetre::FAttaque));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Attaque"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/attaque.svg")));
+    setWindowIcon(zel::iconOf(QStringLiteral(":/pictures/attaque.svg")));
     creeControles();
     Form_Load();
 }
@@ -177,10 +179,8 @@ void FAttaque::creeControles() {
     placeTwips(LStop, 2190, 6960, 495, 255);
     connect(LStop, &attaque::ClickLabel::clicked, this, &FAttaque::LStop_Click);
 
-    Timer2 = new QTimer(this);
+    Timer2 = new zel::SecondTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(1000);
-    Timer2->setTimerType(Qt::PreciseTimer);
     connect(Timer2, &QTimer::timeout, this, &FAttaque::Timer2_Timer);
 
     Timer1 = new QTimer(this);
@@ -209,12 +209,13 @@ void FAttaque::Form_Load() {
         if (Unites(i, 2).text() == u"oui") ChU[i]->setChecked(true); // runs the guard
     }
 
-    const Place place = PlaceFenetre(this, 1);
+    const Place place = PlaceFenetre(this, Ligne::FAttaque);
     LeftOuverture = place.left;
     TopOuverture = place.top;
 
     show();
-    if (Fenetres(1, 2).number() != 0) SetOnTop(this, HWND_TOPMOST);
+    if (Fenetres(Ligne::FAttaque, Colonne::ToujoursVisible).number() != 0)
+        SetOnTop(this, Ordre::Topmost);
     Reinitialise(QString());
 }
 
@@ -321,15 +322,19 @@ void FAttaque::Timer2_Timer() {
         Timer2->stop();
         return;
     }
-    const QString texte = zel::RetireSeconde(TReste->text());
+    // Every whole second that really passed since the last tick counts.
+    const int secondes = Timer2->secondsPassed();
+    if (secondes == 0) return;
+    const QString avant = TReste->text();
+    const QString texte = zel::RetireSecondes(avant, secondes);
     TReste->setText(texte);
-    ++SecondesEcoulees;
-    const int ecoulees = std::min(SecondesEcoulees, SecondesTotal);
+    SecondesEcoulees = std::min(SecondesEcoulees + secondes, SecondesTotal);
     setLargeurLJ(SecondesTotal > 0
-                     ? int(std::floor(double(ecoulees) * kBarreLargeur / SecondesTotal))
+                     ? int(std::floor(double(SecondesEcoulees) * kBarreLargeur / SecondesTotal))
                      : kBarreLargeur);
 
-    if (texte == u"0:00:15") {
+    // Heard on the tick that passes 15 seconds left, unless it also ends.
+    if (zel::Avertit15(avant, texte)) {
         // The warning plays whatever the sound option says.
         JoueSon(QStringLiteral("2emeVague15"), -1);
         return;
@@ -340,8 +345,9 @@ void FAttaque::Timer2_Timer() {
 void FAttaque::FinDecompte() {
     Timer2->stop();
     // The options are read now: a change made during the countdown counts.
-    if (Fenetres(1, 4).number() == 1) JoueSon(QStringLiteral("2emeVague"), -1);
-    if (Fenetres(1, 3).number() == 1) {
+    if (Fenetres(Ligne::FAttaque, Colonne::Son).number() == 1)
+        JoueSon(QStringLiteral("2emeVague"), -1);
+    if (Fenetres(Ligne::FAttaque, Colonne::Message).number() == 1) {
         QPointer<FAttaque> self(this);
         MsgBox(QStringLiteral("Temps écoulé = ") + QString::number(SecondesEcoulees) +
                QStringLiteral(" secondes\r\n\r\n") +
@@ -396,5 +402,5 @@ void FAttaque::closeEvent(QCloseEvent* event) {
 void FAttaque::Form_Unload() {
     // A running countdown ends with the window, silently.
     Timer2->stop();
-    SauvePlace(this, 1, {LeftOuverture, TopOuverture});
+    SauvePlace(this, Ligne::FAttaque, {LeftOuverture, TopOuverture});
 }

@@ -15,6 +15,10 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 
+namespace zel {
+class SecondTimer;
+}
+
 namespace attaque {
 class ClickLabel;
 class EntryBox;
@@ -41,7 +45,7 @@ public:
     QLabel* LJB = nullptr;
     QLabel* LJ = nullptr;
     attaque::ClickLabel* LStop = nullptr;
-    QTimer* Timer2 = nullptr;
+    zel::SecondTimer* Timer2 = nullptr;
     QTimer* Timer1 = nullptr; // in the layout, never started
 
     // Left and Top in twips right after the load step.

@@ -8,8 +8,8 @@
 // what precise timers buy; --quick runs 1 to 4 second countdowns (a check
 // of the program itself).
 #include "FConstruction.h"
-#include "Image.h"
 #include "bzel.h"
+#include "secondtimer.h"
 #include "striptables.h"
 #include "textbox.h"
 
@@ -117,7 +117,7 @@ int main(int argc, char* argv[]) {
             r.started = Instant{};
         } else {
             recorder.answers = {text, QStringLiteral("Fin du décompte libre")};
-            QTest::mouseClick(w->ILibre[0], Qt::LeftButton);
+            QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("ILibre(0)")), Qt::LeftButton);
             r.started = recorder.libreStarted;
         }
     }

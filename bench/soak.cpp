@@ -1,9 +1,10 @@
 // A soak of the main window: all ten countdowns (the eight city boxes, the
 // gold stopwatch, the free countdown) run and are restarted as they end,
 // first for many simulated hours, the ticks driven through the window's own
-// tick handlers as fast as they go, then for real minutes on the window's own
-// one-second timers. It samples the resident memory as it goes and counts
-// the ends of each countdown.
+// tick handlers as fast as they go, the countdowns' clock moved on one second
+// before each, then for real minutes on the window's own one-second timers,
+// the clock going on in real time. It samples the resident memory as it goes
+// and counts the ends of each countdown.
 //   Usage: soak [--hours H] [--real-seconds S] [--sons DIR]
 // Prints "sample" lines (phase, simulated s, real s, VmRSS KiB); after each
 // phase one "countdown" line per countdown (the seconds it has run, its ends
@@ -13,10 +14,12 @@
 #include "FConstruction.h"
 #include "Image.h"
 #include "bzel.h"
+#include "secondtimer.h"
 #include "striptables.h"
 #include "textbox.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -60,6 +63,23 @@ public:
     QRect screenTwips(const QWidget* w) override { return zel::qtPlatform().screenTwips(w); }
     QString executableFolder() override { return folder; }
     QString configFolder() override { return folder; }
+
+    // The countdowns' clocks: simulated, one second a driven tick, then on
+    // from there in real time.
+    qint64 simulatedMs = 0;
+    bool real = false;
+    QElapsedTimer sinceReal;
+    qint64 soakMs() const { return real ? simulatedMs + sinceReal.elapsed() : simulatedMs; }
+    qint64 trueClockMs() override { return kTrueBase + soakMs(); }
+    qint64 wallClockMs() override { return wallAtStart + soakMs(); }
+    void goReal() {
+        sinceReal.start();
+        real = true;
+    }
+
+private:
+    static constexpr qint64 kTrueBase = 1000000;
+    const qint64 wallAtStart = QDateTime::currentMSecsSinceEpoch();
 };
 
 // Holds back the timers' own events while the ticks are driven by hand.
@@ -225,6 +245,7 @@ int main(int argc, char* argv[]) {
     clock.start();
     std::printf("sample phase simulated_s real_s rss_kib\n");
     for (long s = 1; s <= simSeconds; ++s) {
+        platform.simulatedMs += 1000;
         for (Countdown& c : countdowns) {
             c.tick();
             afterTick(c);
@@ -243,6 +264,7 @@ int main(int argc, char* argv[]) {
     const bool simulatedCounted = report("simulated", countdowns, platform, simSeconds, 0);
 
     // Real time: the window's timers tick on their own.
+    platform.goReal();
     gate.closed = false;
     QElapsedTimer realClock;
     realClock.start();

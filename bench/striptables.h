@@ -11,9 +11,11 @@ inline void fillStripTables() {
         bZel::Villes(k, 0) = QString::number(100 + k);
         bZel::Villes(k, 1) = QString::number(200 + k);
     }
-    bZel::Fenetres(0, 0) = 1500.0;
-    bZel::Fenetres(0, 1) = 1500.0;
-    bZel::Fenetres(0, 2) = 0.0;
-    bZel::Fenetres(0, 3) = 1.0; // end messages
-    bZel::Fenetres(0, 4) = 1.0; // end sounds
+    using bZel::Colonne;
+    using bZel::Ligne;
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = 1500.0;
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Top) = 1500.0;
+    bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) = 0.0;
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = 1.0;
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Son) = 1.0;
 }

@@ -114,7 +114,7 @@ int Main() {
     fichierDuRun = CheminParam();
     if (!makeFromDefault(fichierDuRun)) return 1;
     if (!ReadParam()) return 1;
-    if (!zel::forms::show(QStringLiteral("FConstruction"))) return 1;
+    if (!zel::forms::show(Fenetre::FConstruction)) return 1;
     return 0;
 }
 
@@ -141,6 +141,15 @@ QString DossierSons() {
     const QString beside = nearExecutable(QStringLiteral("sons"));
     if (QFileInfo(beside).isDir()) return beside;
     return nearExecutable(QStringLiteral("../share/zel/sons"));
+}
+
+QString CheminDecomptes() {
+    const QFileInfo param(CheminParam());
+    const QString suffix = QStringLiteral(".decomptes");
+    // Never the settings file itself, whatever it is called.
+    const QString name = param.suffix() == suffix.mid(1) ? param.fileName() + suffix
+                                                         : param.completeBaseName() + suffix;
+    return param.dir().filePath(name);
 }
 
 bool ReadParam() {
@@ -187,20 +196,21 @@ void JoueSon(const QString& cue, int index) {
     zel::platform().soundPlayFromStart(name);
 }
 
-void SetOnTop(QWidget* window, int order) {
-    zel::platform().setOnTop(window, order == HWND_TOPMOST);
+void SetOnTop(QWidget* window, Ordre order) {
+    zel::platform().setOnTop(window, order == Ordre::Topmost);
 }
 
-Place PlaceFenetre(QWidget* window, int row) {
-    zel::moveTwips(window, Fenetres(row, 0).number(), Fenetres(row, 1).number());
+Place PlaceFenetre(QWidget* window, Ligne row) {
+    zel::moveTwips(window, Fenetres(row, Colonne::Left).number(),
+                   Fenetres(row, Colonne::Top).number());
     return {zel::leftTwips(window), zel::topTwips(window)};
 }
 
-bool SauvePlace(QWidget* window, int row, Place ouverture) {
+bool SauvePlace(QWidget* window, Ligne row, Place ouverture) {
     const int left = zel::leftTwips(window), top = zel::topTwips(window);
     if (left == ouverture.left && top == ouverture.top) return false;
-    Fenetres(row, 0) = double(left);
-    Fenetres(row, 1) = double(top);
+    Fenetres(row, Colonne::Left) = double(left);
+    Fenetres(row, Colonne::Top) = double(top);
     WriteParam();
     return true;
 }

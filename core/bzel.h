@@ -15,6 +15,9 @@ class QWidget;
 namespace bZel {
 
 using zel::Cell;
+using zel::Colonne;
+using zel::Fenetre;
+using zel::Ligne;
 
 // Villes: rows 0-3 cities I-IV, columns X, Y (texts, "-" hides the city).
 extern zel::VillesGrid Villes;
@@ -22,7 +25,8 @@ extern zel::VillesGrid Villes;
 // army flag ("oui" or " ").
 extern zel::UnitesGrid Unites;
 // Fenetres: rows FConstruction, FAttaque, FTransport; columns Left, Top,
-// always on top, message, sound (for FTransport: wagon capacity, unused).
+// always on top, message, sound (for FTransport: wagon capacity, unused);
+// both named in names.h.
 extern zel::FenetresGrid Fenetres;
 
 // Four CR LF pairs put ahead of the parameters window's input prompts.
@@ -55,6 +59,10 @@ QString CheminParamDefaut();
 // one, else share/zel/sons/ beside its bin/.
 QString DossierSons();
 
+// The file of the countdowns kept across runs: beside the parameter file and
+// named after it (zel.prm, zel.decomptes), so each settings file keeps its own.
+QString CheminDecomptes();
+
 // Fills the tables from the file. On failure shows the message, asks the
 // platform to end the program and returns false; the caller must stop.
 bool ReadParam();
@@ -74,9 +82,11 @@ void JoueSon(const QString& cue, int index);
 // The cue name JoueSon builds from a countdown index.
 QString NomSon(int index);
 
-constexpr int HWND_TOPMOST = -1;
-constexpr int HWND_NOTOPMOST = -2;
-void SetOnTop(QWidget* window, int order);
+// The layering order given to SetOnTop, with the values of the Windows API's
+// HWND_TOPMOST and HWND_NOTOPMOST. Named apart from them: <windows.h> makes
+// those names macros, and this header must stand beside it.
+enum class Ordre { Topmost = -1, NoTopmost = -2 };
+void SetOnTop(QWidget* window, Ordre order);
 
 // A window's place as its load step left it, in twips (wider than 16 bits,
 // so a window on a second screen is remembered too).
@@ -87,12 +97,12 @@ struct Place {
 
 // Moves a window to the Left and Top stored in its row of Fenetres and
 // returns the place it then has, to record as LeftOuverture/TopOuverture.
-Place PlaceFenetre(QWidget* window, int row);
+Place PlaceFenetre(QWidget* window, Ligne row);
 
 // The closing step of a window that saves its place: when it is no longer
 // where its load step left it, stores its Left and Top in its row of
 // Fenetres and writes the file. Returns whether it wrote.
-bool SauvePlace(QWidget* window, int row, Place ouverture);
+bool SauvePlace(QWidget* window, Ligne row, Place ouverture);
 
 // Modal boxes through the platform.
 void MsgBox(const QString& text, zel::MsgIcon icon = zel::MsgIcon::None,

@@ -1,6 +1,8 @@
 // Settings cells and the fixed-size grids that hold them.
 #pragma once
 
+#include "names.h"
+
 #include <QString>
 
 #include <array>
@@ -35,16 +37,18 @@ private:
     std::variant<std::monostate, QString, double> value_;
 };
 
-// A grid of Rows x Cols cells addressed as grid(row, column), both from 0.
-template <int Rows, int Cols> class Grid {
+// A grid of Rows x Cols cells addressed as grid(row, column), both from 0, or
+// by the names of Row and Col where they are named; at(row, column) reaches
+// a cell by its position, as the parameter file lays the cells out.
+template <int Rows, int Cols, class Row = int, class Col = int> class Grid {
 public:
     static constexpr int rows = Rows;
     static constexpr int cols = Cols;
 
-    Cell& operator()(int r, int c) { return cells_.at(std::size_t(r) * Cols + std::size_t(c)); }
-    const Cell& operator()(int r, int c) const {
-        return cells_.at(std::size_t(r) * Cols + std::size_t(c));
-    }
+    Cell& operator()(Row r, Col c) { return at(int(r), int(c)); }
+    const Cell& operator()(Row r, Col c) const { return at(int(r), int(c)); }
+    Cell& at(int r, int c) { return cells_.at(std::size_t(r) * Cols + std::size_t(c)); }
+    const Cell& at(int r, int c) const { return cells_.at(std::size_t(r) * Cols + std::size_t(c)); }
     void clear() { cells_.fill(Cell{}); }
 
 private:
@@ -53,6 +57,6 @@ private:
 
 using VillesGrid = Grid<5, 3>;
 using UnitesGrid = Grid<13, 4>;
-using FenetresGrid = Grid<3, 6>;
+using FenetresGrid = Grid<3, 6, Ligne, Colonne>;
 
 } // namespace zel

@@ -1,8 +1,10 @@
 #include "forms.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace zel::forms {
 
@@ -13,24 +15,63 @@ struct Entry {
     QPointer<QWidget> instance;
 };
 
-QHash<QString, Entry>& entries() {
-    static QHash<QString, Entry> all;
+QHash<Fenetre, Entry>& entries() {
+    static QHash<Fenetre, Entry> all;
     return all;
 }
 
-} // namespace
-
-void define(const QString& name, Factory factory) {
-    entries()[name].factory = std::move(factory);
+bool frameKnown(const QWidget* window) {
+    return window->frameGeometry().size() != window->size();
 }
 
-QWidget* show(const QString& name) {
-    auto it = entries().find(name);
+// Watches the platform window's events until the frame is known.
+class FrameWatch final : public QObject {
+public:
+    FrameWatch(QWidget* window, std::function<void()> then)
+        : QObject(window), window_(window), then_(std::move(then)) {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) &&
+            frameKnown(window_)) {
+            watched->removeEventFilter(this);
+            // After the event, which the widget takes in first.
+            QMetaObject::invokeMethod(window_, std::move(then_), Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> then_;
+};
+
+} // namespace
+
+void whenFrameKnown(QWidget* window, std::function<void()> then) {
+    (void)window->winId(); // the platform window, whose events tell the frame
+    if (frameKnown(window)) {
+        then();
+        return;
+    }
+    new FrameWatch(window, std::move(then));
+}
+
+void define(Fenetre fenetre, Factory factory) {
+    entries()[fenetre].factory = std::move(factory);
+}
+
+QWidget* show(Fenetre fenetre) {
+    auto it = entries().find(fenetre);
     if (it == entries().end() || !it->factory) return nullptr;
     if (!it->instance) {
         QWidget* created = it->factory();
         // The factory may show boxes that run other events; look the entry up again.
-        it = entries().find(name);
+        it = entries().find(fenetre);
         if (it == entries().end()) return created;
         it->instance = created;
     }
@@ -47,8 +88,8 @@ QWidget* show(const QString& name) {
     return w;
 }
 
-QWidget* find(const QString& name) {
-    const auto it = entries().constFind(name);
+QWidget* find(Fenetre fenetre) {
+    const auto it = entries().constFind(fenetre);
     return it == entries().constEnd() ? nullptr : it->instance.data();
 }
 

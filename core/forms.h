@@ -1,10 +1,11 @@
-// The single windows of the program. Each is defined once by name with a
-// factory that creates it and runs its load step; showing it creates it the
-// first time, brings it forward while it is open, and after it is closed
-// (it deletes itself on close) the next showing starts afresh.
+// The single windows of the program. Each is defined once, by its identity,
+// with a factory that creates it and runs its load step; showing it creates
+// it the first time, brings it forward while it is open, and after it is
+// closed (it deletes itself on close) the next showing starts afresh.
 #pragma once
 
-#include <QString>
+#include "names.h"
+
 #include <Qt>
 
 #include <functional>
@@ -20,16 +21,23 @@ using Factory = std::function<QWidget*()>;
 inline constexpr Qt::WindowFlags kCloseBoxOnly =
     Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
 
-// Defines the window shown under this name; the factory's widget must bear the
-// same objectName and delete itself on close (Qt::WA_DeleteOnClose).
-void define(const QString& name, Factory factory);
+// Defines the window; the factory's widget must bear its name, nom(fenetre),
+// as objectName and delete itself on close (Qt::WA_DeleteOnClose).
+void define(Fenetre fenetre, Factory factory);
 
 // Shows the window, modeless and without owner; returns it, or nullptr when
-// no window of that name is defined.
-QWidget* show(const QString& name);
+// it is not defined.
+QWidget* show(Fenetre fenetre);
 
-// The open window of that name, or nullptr.
-QWidget* find(const QString& name);
+// The window when it exists, or nullptr.
+QWidget* find(Fenetre fenetre);
+
+// Runs then() once, as soon as the window's outer frame is known to be larger
+// than its client area: at once when the platform knows it already (Windows
+// knows it before the window is shown), otherwise when the shown window is
+// next exposed, moved or resized (an X11 window manager tells it only once it
+// has framed the mapped window). A window that gets no frame never runs it.
+void whenFrameKnown(QWidget* window, std::function<void()> then);
 
 // Forgets every open instance and every definition (tests).
 void reset();

@@ -1,8 +1,10 @@
-// The operating-system side of sound and layering, one file per system
-// picked by CMake: the Qt implementation on Linux, the Windows API on Windows.
+// The operating-system side of sound, layering and the true clock, one file
+// per system picked by CMake: the Qt implementation (and the Linux clock) on
+// Linux, the Windows API on Windows.
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -11,5 +13,7 @@ namespace zel::native {
 void soundOpen(const QString& path, const QString& alias);
 void soundPlayFromStart(const QString& alias);
 void setOnTop(QWidget* window, bool topmost);
+// Milliseconds since the system started, sleep included.
+qint64 trueClockMs();
 
 } // namespace zel::native

@@ -109,7 +109,7 @@ QString ParseParam(const QByteArray& file, ParamTables tables) {
             tables.unites(i, j) = unites[i][j];
     for (int i = 0; i < int(fenetres.size()); ++i)
         for (int j = 0; j < fenetres[i].size(); ++j)
-            tables.fenetres(i, j) = LeadingNumber(fenetres[i][j]);
+            tables.fenetres.at(i, j) = LeadingNumber(fenetres[i][j]);
     return {};
 }
 
@@ -137,7 +137,7 @@ QByteArray FormatParam(const ParamTables& tables, const NumberFormat& format) {
     for (int w = 0; w < 3; ++w) {
         QStringList fields;
         for (int f = 0; f < 5; ++f) {
-            const Cell& cell = tables.fenetres(w, f);
+            const Cell& cell = tables.fenetres.at(w, f);
             fields << (cell.isEmpty() ? QString() : NumberText(cell.number(), format));
         }
         windows << fields.join(u':');

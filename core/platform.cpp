@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -76,6 +77,14 @@ private:
 Platform* installed = nullptr;
 
 } // namespace
+
+qint64 Platform::trueClockMs() {
+    return native::trueClockMs();
+}
+
+qint64 Platform::wallClockMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 Platform& qtPlatform() {
     static QtPlatform instance;

@@ -7,6 +7,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -41,6 +42,13 @@ public:
     // separator: $XDG_CONFIG_HOME/zel (~/.config/zel) on Linux. It may not
     // exist yet.
     virtual QString configFolder() = 0;
+    // Milliseconds on a clock that never steps and goes on while the machine
+    // sleeps: what the countdowns take their seconds from. Qt's timers follow
+    // a clock that stops during a sleep.
+    virtual qint64 trueClockMs();
+    // Milliseconds since 1970 on the system's wall clock (UTC): what tells,
+    // at the next start, how long the program was not running.
+    virtual qint64 wallClockMs();
 };
 
 // The platform in use; the Qt one unless another is installed.

@@ -3,8 +3,10 @@
 // fail silently and "PLAY ... FROM 0" restarts it.
 #include "native.h"
 
-#include <mmsystem.h>
+// <mmsystem.h> uses the types <windows.h> declares: it comes second.
 #include <windows.h>
+
+#include <mmsystem.h>
 
 namespace zel::native {
 

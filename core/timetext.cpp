@@ -49,6 +49,23 @@ QString RetireSeconde(QStringView text) {
     return EcritTemps(*t - 1);
 }
 
+QString RetireSecondes(QStringView text, int n) {
+    auto t = LitTemps(text);
+    if (!t) return {};
+    if (n <= 0) return EcritTemps(*t);
+    // From zero the first second goes to minus one, written 0:00:01.
+    if (*t == 0) {
+        *t = 1;
+        --n;
+    }
+    return EcritTemps(n >= *t ? 0 : *t - n);
+}
+
+bool Avertit15(QStringView avant, QStringView apres) {
+    const auto a = LitTemps(avant), b = LitTemps(apres);
+    return a && b && *a > 15 && *b <= 15 && *b > 0;
+}
+
 QString NormaliseTemps(QStringView typed) {
     // 1. Every non-digit becomes a separator; the length stays.
     QString s;

@@ -23,6 +23,16 @@ QString EcritTemps(double seconds);
 // a time text.
 QString RetireSeconde(QStringView text);
 
+// A tick that comes n seconds after the last one (n >= 1): RetireSeconde n
+// times over, stopping at 0:00:00, the end. Empty when the text is not a time
+// text.
+QString RetireSecondes(QStringView text, int n);
+
+// Whether the 15-second warning sounds on a tick from the text before to the
+// text after: the time left goes from more than 15 s to 15 s or less, and
+// the countdown does not end in that same tick.
+bool Avertit15(QStringView avant, QStringView apres);
+
 // The canonical time text for what the player typed, or "" when unreadable.
 QString NormaliseTemps(QStringView typed);
 

@@ -4,10 +4,15 @@
 #include "ImageAccessible.h"
 #include "forms.h"
 #include "look.h"
+#include "pictures.h"
+#include "savefile.h"
+#include "secondtimer.h"
 #include "textbox.h"
 #include "twips.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -32,6 +37,11 @@ const QString kBulleOr =
     QStringLiteral("Démarrer/Arrêter le chronomètre pour la récolte d'or (15mn)");
 const QString kBulleLibre = QStringLiteral("Décompte libre");
 const QString kTitreLibre = QStringLiteral("Décompte libre");
+// The lines, at the start, for the two countdowns that end with a cue alone.
+const QString kFinOr = QStringLiteral("Fin du chronomètre pour la récolte d'or");
+const QString kFinLibre = QStringLiteral("Fin du décompte libre");
+// Larger than any file of kept countdowns: not one of them.
+constexpr qint64 kTailleDecomptesMax = 64 * 1024;
 
 // Dark bronze: reads as a frame against both the white rows and the gold end
 // of the title strip.
@@ -97,7 +107,7 @@ protected:
 
 FConstruction::FConstruction(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
-    setObjectName(QStringLiteral("FConstruction"));
+    setObjectName(zel::nom(Fenetre::FConstruction));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ZeL"));
     setWindowIcon(zel::iconOf(image("icon.svg")));
@@ -169,11 +179,8 @@ void FConstruction::creeBandeau() {
     }
 
     auto timer = [this](const char* name) {
-        auto* t = new QTimer(this);
+        auto* t = new zel::SecondTimer(this);
         t->setObjectName(QString::fromLatin1(name));
-        t->setInterval(1000);
-        // Precise: a coarse timer may slip by up to 5 % a tick.
-        t->setTimerType(Qt::PreciseTimer);
         return t;
     };
     TimerOr = timer("TimerOr");
@@ -219,12 +226,17 @@ void FConstruction::creeVilles() {
         placeTwips(box, i % 2 == 0 ? 540 : 1680, kHautLigne[i / 2] - 30, 855, 255);
         box->onKeyPress = [this, i](int& key) { T_KeyPress(i, key); };
         connect(box, &zel::TextBox::clicked, this, [this, i] { T_Click(i); });
+        // A time pasted with the mouse while the countdown runs: it goes on
+        // from that text, a whole second from now.
+        connect(box, &QLineEdit::textEdited, this, [this, i] {
+            if (!Timer1[i]->isActive()) return;
+            Timer1[i]->start();
+            GardeDecompte(i);
+        });
         T[i] = box;
 
-        auto* timer = new QTimer(this);
+        auto* timer = new zel::SecondTimer(this);
         timer->setObjectName(QStringLiteral("Timer1(%1)").arg(i));
-        timer->setInterval(1000);
-        timer->setTimerType(Qt::PreciseTimer);
         connect(timer, &QTimer::timeout, this, [this, i] { Timer1_Timer(i); });
         Timer1[i] = timer;
     }
@@ -233,7 +245,8 @@ void FConstruction::creeVilles() {
 }
 
 void FConstruction::Form_Load() {
-    if (Fenetres(0, 2).number() != 0) SetOnTop(this, HWND_TOPMOST);
+    if (Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible).number() != 0)
+        SetOnTop(this, Ordre::Topmost);
 
     int k = 0;
     for (; k < 4; ++k) {
@@ -249,15 +262,17 @@ void FConstruction::Form_Load() {
 
     const int hauteur = k > 0 ? kHautLigne[k - 1] + 300 : kHauteurSansVille;
     setFixedSize(zel::twipsToPx(kLargeur), zel::twipsToPx(hauteur));
-    const Place place = PlaceFenetre(this, 0);
+    const Place place = PlaceFenetre(this, Ligne::FConstruction);
     LeftOuverture = place.left;
     TopOuverture = place.top;
+    ReprendDecomptes();
 }
 
 void FConstruction::T_Click(int i) {
     Timer1[i]->stop();
     zel::setBackground(T[i], zel::colours::white);
     T[i]->selectWhole();
+    GardeDecompte(i);
 }
 
 void FConstruction::T_KeyPress(int i, int& key) {
@@ -275,15 +290,20 @@ void FConstruction::T_KeyPress(int i, int& key) {
     T[i]->setText(zel::EcritTemps(*secondes));
     zel::setBackground(T[i], zel::colours::lightOrange);
     Timer1[i]->start();
+    GardeDecompte(i);
 }
 
 void FConstruction::Timer1_Timer(int i) {
-    const QString reste = zel::RetireSeconde(T[i]->text());
+    // Every whole second that really passed since the last tick is taken off.
+    const int secondes = Timer1[i]->secondsPassed();
+    if (secondes == 0) return;
+    const QString reste = zel::RetireSecondes(T[i]->text(), secondes);
     if (reste.isEmpty()) {
         // The text was changed without the keyboard (pasted with the mouse) and
         // no longer reads as a time: the countdown becomes idle, text kept.
         Timer1[i]->stop();
         zel::setBackground(T[i], zel::colours::white);
+        GardeDecompte(i);
         return;
     }
     T[i]->setText(reste);
@@ -291,12 +311,17 @@ void FConstruction::Timer1_Timer(int i) {
 
     Timer1[i]->stop();
     zel::setBackground(T[i], zel::colours::red);
-    if (Fenetres(0, 4).number() == 1) JoueSon(QString(), i);
-    if (Fenetres(0, 3).number() == 1)
-        MsgBox(QStringLiteral("Fin de ") +
-               (i % 2 == 0 ? QStringLiteral("Construction") : QStringLiteral("Formation")) +
-               QStringLiteral(" pour la ville ") + u' ' + QString::number(i / 2 + 1));
+    // Kept as ended before the message, which may stay open for long.
+    GardeDecompte(i);
+    if (Fenetres(Ligne::FConstruction, Colonne::Son).number() == 1) JoueSon(QString(), i);
+    if (Fenetres(Ligne::FConstruction, Colonne::Message).number() == 1) MsgBox(MessageFin(i));
     if (isMinimized()) showNormal();
+}
+
+QString FConstruction::MessageFin(int i) const {
+    return QStringLiteral("Fin de ") +
+           (i % 2 == 0 ? QStringLiteral("Construction") : QStringLiteral("Formation")) +
+           QStringLiteral(" pour la ville ") + u' ' + QString::number(i / 2 + 1);
 }
 
 // Gold stopwatch: the remaining time is the tooltip of its button.
@@ -311,10 +336,13 @@ void FConstruction::IOr_Click(int) {
         TimerOr->start();
         IOr[0]->setPicture(IOr[1]->picture());
     }
+    GardeDecompte(zel::kDecompteOr);
 }
 
 void FConstruction::TimerOr_Timer() {
-    const QString reste = zel::RetireSeconde(IOr[0]->toolTip());
+    const int secondes = TimerOr->secondsPassed();
+    if (secondes == 0) return;
+    const QString reste = zel::RetireSecondes(IOr[0]->toolTip(), secondes);
     if (reste.isEmpty()) { // cannot happen: only this window writes the tip
         IOr_Click(0);
         return;
@@ -333,6 +361,7 @@ void FConstruction::ILibre_Click(int) {
         TimerLibre->stop();
         ILibre[0]->changeToolTip(kBulleLibre);
         ILibre[0]->setPicture(ILibre[2]->picture());
+        GardeDecompte(zel::kDecompteLibre);
         return;
     }
     const QString temps = zel::NormaliseTemps(
@@ -341,20 +370,27 @@ void FConstruction::ILibre_Click(int) {
     ILibre[0]->changeToolTip(temps);
     TimerLibre->start();
     ILibre[0]->setPicture(ILibre[1]->picture());
+    GardeDecompte(zel::kDecompteLibre);
     // A countdown shorter than this box stays open ends meanwhile with the
     // message stored before; the one typed here waits for a later end.
     MessageLibre =
         InputBox(QStringLiteral("Message à afficher à la fin du décompte :"), kTitreLibre);
+    GardeDecompte(zel::kDecompteLibre);
 }
 
 void FConstruction::TimerLibre_Timer() {
-    const QString reste = zel::RetireSeconde(ILibre[0]->toolTip());
+    const int secondes = TimerLibre->secondsPassed();
+    if (secondes == 0) return;
+    const QString avant = ILibre[0]->toolTip();
+    const QString reste = zel::RetireSecondes(avant, secondes);
     if (reste.isEmpty()) {
         ILibre_Click(0);
         return;
     }
     ILibre[0]->changeToolTip(reste);
-    if (reste == u"0:00:15") {
+    // Heard once, on the tick that passes 15 seconds left, unless the same
+    // tick ends the countdown.
+    if (zel::Avertit15(avant, reste)) {
         JoueSon(QStringLiteral("FinLibre15"), -1);
         return;
     }
@@ -389,21 +425,21 @@ void FConstruction::Ltitre_MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, float
 // starts afresh after it was closed.
 
 void FConstruction::IAttaque_Click() {
-    zel::forms::show(QStringLiteral("FAttaque"));
+    zel::forms::show(Fenetre::FAttaque);
 }
 
 void FConstruction::ITransport_Click() {
-    zel::forms::show(QStringLiteral("FTransport"));
+    zel::forms::show(Fenetre::FTransport);
 }
 
 void FConstruction::IParam_Click() {
-    zel::forms::show(QStringLiteral("FParam"));
+    zel::forms::show(Fenetre::FParam);
 }
 
 void FConstruction::IFermer_Click() {
     // Only this image saves the place; it writes the file only when the
     // window has moved since it was loaded.
-    SauvePlace(this, 0, {LeftOuverture, TopOuverture});
+    SauvePlace(this, Ligne::FConstruction, {LeftOuverture, TopOuverture});
     close();
 }
 
@@ -417,10 +453,114 @@ void FConstruction::resizeEvent(QResizeEvent* event) {
     if (bordure_) bordure_->setGeometry(rect());
 }
 
+// The countdowns kept across runs.
+
+void FConstruction::ReprendDecomptes() {
+    // No file, an unreadable or a malformed one: the countdowns start empty,
+    // and the file is replaced at the next change.
+    QFile file(CheminDecomptes());
+    if (file.size() > kTailleDecomptesMax || !file.open(QIODevice::ReadOnly)) return;
+    const auto lu = zel::readKeptCountdowns(file.read(kTailleDecomptesMax));
+    file.close();
+    if (!lu) return;
+
+    const qint64 maintenant = zel::platform().wallClockMs();
+    QStringList finis; // what ended while the program was not running
+    bool change = false;
+    for (int k = 0; k < zel::kDecomptes; ++k) {
+        if (!(*lu)[k]) continue;
+        const zel::KeptCountdown& garde = *(*lu)[k];
+        // The box of a city no longer shown cannot be seen or reached.
+        if (k < 8 && k / 2 >= villesAffichees_) {
+            change = true;
+            continue;
+        }
+        const zel::Resumed ou = zel::resumeKeptCountdown(garde, maintenant);
+        if (ou.ended && !garde.ended) {
+            change = true;
+            if (k == zel::kDecompteOr)
+                finis << kFinOr;
+            else if (k == zel::kDecompteLibre)
+                finis << (garde.message.isEmpty() ? kFinLibre : garde.message);
+            else if (Fenetres(Ligne::FConstruction, Colonne::Message).number() == 1)
+                finis << MessageFin(k);
+        }
+        if (ou.ended && k >= 8) continue; // the button stays idle
+        Reprend(k, ou, garde.message);
+        // Kept at a later time than now (the clock was set back): it went on
+        // from the time it was given, and is kept again from now.
+        const bool future = !garde.ended && garde.startedMs > maintenant;
+        gardes_[k] = ou.ended || future ? EtatDecompte(k) : garde;
+        change = change || future;
+    }
+    if (change) EcritDecomptes();
+    // Once, when the window is on the screen; no cue at the start.
+    if (!finis.isEmpty())
+        QTimer::singleShot(0, this,
+                           [texte = finis.join(QStringLiteral("\r\n"))] { MsgBox(texte); });
+}
+
+void FConstruction::Reprend(int k, const zel::Resumed& ou, const QString& message) {
+    const QString texte = zel::EcritTemps(ou.seconds);
+    if (k < 8) {
+        T[k]->setText(ou.ended ? QStringLiteral("0:00:00") : texte);
+        zel::setBackground(T[k], ou.ended ? zel::colours::red : zel::colours::lightOrange);
+        if (!ou.ended) Timer1[k]->startPartWay(ou.msIntoSecond);
+    } else if (k == zel::kDecompteOr) {
+        IOr[0]->changeToolTip(texte);
+        TimerOr->startPartWay(ou.msIntoSecond);
+        IOr[0]->setPicture(IOr[1]->picture());
+    } else {
+        ILibre[0]->changeToolTip(texte);
+        TimerLibre->startPartWay(ou.msIntoSecond);
+        ILibre[0]->setPicture(ILibre[1]->picture());
+        MessageLibre = message;
+    }
+}
+
+std::optional<zel::KeptCountdown> FConstruction::EtatDecompte(int k) const {
+    const zel::SecondTimer* timer =
+        k < 8 ? Timer1[k] : (k == zel::kDecompteOr ? TimerOr : TimerLibre);
+    const QString texte =
+        k < 8 ? T[k]->text() : (k == zel::kDecompteOr ? IOr[0] : ILibre[0])->toolTip();
+    zel::KeptCountdown garde;
+    if (!timer->isActive()) {
+        if (k >= 8 || texte != u"0:00:00" || zel::background(T[k]) != zel::colours::red)
+            return std::nullopt;
+        garde.ended = true;
+        return garde;
+    }
+    const auto secondes = zel::LitTemps(texte);
+    if (!secondes) return std::nullopt;
+    // The moment its current second began, on the wall clock.
+    garde.startedMs = zel::platform().wallClockMs() - timer->sinceLastSecond();
+    garde.seconds = *secondes;
+    if (k == zel::kDecompteLibre) garde.message = MessageLibre;
+    return garde;
+}
+
+void FConstruction::GardeDecompte(int k) {
+    const auto etat = EtatDecompte(k);
+    if (etat == gardes_[k]) return;
+    gardes_[k] = etat;
+    EcritDecomptes();
+}
+
+void FConstruction::EcritDecomptes() {
+    const QString chemin = CheminDecomptes();
+    const QString raison = zel::saveWhole(chemin, zel::writeKeptCountdowns(gardes_));
+    // Said once: the countdowns go on, they only cannot come back after the end.
+    if (raison.isEmpty() || gardeEnEchec_) return;
+    gardeEnEchec_ = true;
+    MsgBox(QStringLiteral("Impossible d'enregistrer les décomptes en cours :\r\n%1\r\n(%2)\r\n"
+                          "Ils ne reprendront pas au prochain démarrage de ZeL.")
+               .arg(QDir::toNativeSeparators(chemin), raison));
+}
+
 void FConstruction::Form_Unload() {
     // The program ends at once: the other windows do not run their closing
     // steps, running countdowns stop silently.
-    for (QTimer* timer : Timer1)
+    for (zel::SecondTimer* timer : Timer1)
         timer->stop();
     TimerOr->stop();
     TimerLibre->stop();

@@ -5,16 +5,17 @@
 #pragma once
 
 #include "bzel.h"
+#include "keptcountdowns.h"
 
 #include <QWidget>
 
 #include <array>
 
 class QLabel;
-class QTimer;
 
 namespace zel {
 class Image;
+class SecondTimer;
 class TextBox;
 } // namespace zel
 
@@ -33,9 +34,9 @@ public:
     zel::Image* IFermer = nullptr;
     std::array<QLabel*, 4> LVille{};
     std::array<zel::TextBox*, 8> T{};
-    std::array<QTimer*, 8> Timer1{};
-    QTimer* TimerOr = nullptr;
-    QTimer* TimerLibre = nullptr;
+    std::array<zel::SecondTimer*, 8> Timer1{};
+    zel::SecondTimer* TimerOr = nullptr;
+    zel::SecondTimer* TimerLibre = nullptr;
     std::array<QLabel*, 11> zL{}; // zL(7) and zL(8) do not exist
 
     // Left and Top in twips right after the load step.
@@ -81,6 +82,18 @@ private:
     void creeVilles();
     void Form_Unload();
 
+    // The countdowns kept across runs (keptcountdowns.h): taken up again at
+    // the start, the file written whenever one starts, stops, is changed or
+    // ends.
+    void ReprendDecomptes();
+    void Reprend(int k, const zel::Resumed& ou, const QString& message);
+    std::optional<zel::KeptCountdown> EtatDecompte(int k) const;
+    void GardeDecompte(int k);
+    void EcritDecomptes();
+    QString MessageFin(int i) const;
+
+    zel::KeptCountdowns gardes_{};
+    bool gardeEnEchec_ = false;
     QWidget* bordure_ = nullptr;
     int villesAffichees_ = 0;
 };

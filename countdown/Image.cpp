@@ -1,21 +1,16 @@
 #include "Image.h"
 
+#include "pictures.h"
 #include "twips.h"
 
-#include <QApplication>
 #include <QCursor>
-#include <QHash>
-#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
 #include <QToolTip>
 
 namespace zel {
 
-Image::Image(const QString& picture, QWidget* parent)
-    : QWidget(parent), renderer_(new QSvgRenderer(this)) {
+Image::Image(const QString& picture, QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setPicture(picture);
 }
@@ -23,7 +18,6 @@ Image::Image(const QString& picture, QWidget* parent)
 void Image::setPicture(const QString& path) {
     if (path == picture_) return;
     picture_ = path;
-    renderer_->load(path);
     update();
 }
 
@@ -34,12 +28,10 @@ void Image::changeToolTip(const QString& text) {
 }
 
 void Image::paintEvent(QPaintEvent*) {
-    if (!renderer_->isValid()) return;
     // Painted as vectors onto the backing store, which has the screen's
     // device pixel ratio: no bitmap is scaled up.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer_->render(&painter, QRectF(rect()));
+    paintPicture(painter, picture_, QRectF(rect()));
 }
 
 QPointF Image::twipsAt(const QMouseEvent* event) const {
@@ -77,41 +69,6 @@ void Image::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF at = twipsAt(event);
     emit mouseUp(event->button(), event->modifiers(), float(at.x()), float(at.y()));
     if (click) emit clicked();
-}
-
-const QCursor& handCursor() {
-    static const QCursor cursor = [] {
-        // 32 x 32 with its hot spot on the tip of the index finger.
-        const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-        QPixmap pixmap(QSize(32, 32) * ratio);
-        pixmap.fill(Qt::transparent);
-        {
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QSvgRenderer(QStringLiteral(":/pictures/main.svg")).render(&painter);
-        }
-        pixmap.setDevicePixelRatio(ratio);
-        return QCursor(pixmap, 10, 1);
-    }();
-    return cursor;
-}
-
-QIcon iconOf(const QString& picture) {
-    static QHash<QString, QIcon> made;
-    if (const auto it = made.constFind(picture); it != made.constEnd()) return *it;
-    QSvgRenderer renderer(picture);
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    made.insert(picture, icon);
-    return icon;
 }
 
 } // namespace zel

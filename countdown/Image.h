@@ -1,13 +1,10 @@
 // An image used as a button, as the countdown window's title strip carries
-// them: it draws an SVG picture at the screen's own resolution (sharp on a
-// high-DPI screen), emits clicked() for a left click, and reports the mouse
-// with the pointer's position in twips relative to the image.
+// them: it draws one of the program's pictures at the screen's own resolution
+// (sharp on a high-DPI screen), emits clicked() for a left click, and reports
+// the mouse with the pointer's position in twips relative to the image.
 #pragma once
 
 #include <QWidget>
-
-class QIcon;
-class QSvgRenderer;
 
 namespace zel {
 
@@ -42,16 +39,7 @@ private:
     QPointF twipsAt(const QMouseEvent* event) const;
 
     QString picture_;
-    QSvgRenderer* renderer_ = nullptr;
     bool armed_ = false; // a left press on the image waiting for its release
 };
-
-// The pointing-hand pointer shown over the title strip and its buttons.
-const QCursor& handCursor();
-
-// A window icon drawn from a picture at the sizes desktops ask for. Drawn
-// here rather than by QIcon's SVG engine, whose plugin would otherwise be
-// loaded at every start.
-QIcon iconOf(const QString& picture);
 
 } // namespace zel

@@ -19,10 +19,11 @@ struct Tables {
     ParamTables refs() { return {villes, unites, fenetres}; }
 };
 
-template <int R, int C> bool sameCells(const Grid<R, C>& a, const Grid<R, C>& b) {
+template <int R, int C, class Row, class Col>
+bool sameCells(const Grid<R, C, Row, Col>& a, const Grid<R, C, Row, Col>& b) {
     for (int r = 0; r < R; ++r)
         for (int c = 0; c < C; ++c)
-            if (!(a(r, c) == b(r, c))) return false;
+            if (!(a.at(r, c) == b.at(r, c))) return false;
     return true;
 }
 
@@ -72,11 +73,11 @@ void roundTrip(const Tables& start, const Tables& read, const NumberFormat& form
     }
     for (int w = 0; w < 3; ++w)
         for (int f = 0; f < 5; ++f) {
-            const Cell& before = read.fenetres(w, f);
-            const Cell& after = again.fenetres(w, f);
+            const Cell& before = read.fenetres.at(w, f);
+            const Cell& after = again.fenetres.at(w, f);
             if (before.isEmpty()) {
                 // Written as an empty field: 0, or left as it was when last.
-                FUZZ_CHECK(after.number() == 0 || (f == 4 && after == start.fenetres(w, f)));
+                FUZZ_CHECK(after.number() == 0 || (f == 4 && after == start.fenetres.at(w, f)));
                 continue;
             }
             FUZZ_CHECK(after.isNumber());

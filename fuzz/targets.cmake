@@ -11,4 +11,5 @@ set(ZEL_FUZZ_TARGETS
   transport_typed
   params_checks
   commandline
+  keptcountdowns
 )

@@ -4,6 +4,7 @@
 #include "forms.h"
 #include "look.h"
 #include "numbers.h"
+#include "pictures.h"
 #include "twips.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
@@ -84,7 +84,8 @@ struct Option {
     QString caption;
     QString toolTip;
     int left, top, width, height;
-    int row, col; // its cell of Fenetres
+    Ligne row;
+    Colonne col; // its cell of Fenetres
 };
 
 const QString kToujours = QStringLiteral("Toujours visible");
@@ -92,26 +93,27 @@ const QString kToujoursBulle = QStringLiteral("La fenêtre est toujours visible"
 
 // ChFenetre(0) ... ChFenetre(6).
 const Option kOptions[7] = {
-    {kToujours, kToujoursBulle, 120, 4380, 1695, 255, 0, 2},
+    {kToujours, kToujoursBulle, 120, 4380, 1695, 255, Ligne::FConstruction,
+     Colonne::ToujoursVisible},
     {QStringLiteral("Message"),
      QStringLiteral("Une boîte de message est affichée à la fin d'un décompte"), 1980, 4380, 1035,
-     255, 0, 3},
+     255, Ligne::FConstruction, Colonne::Message},
     {QStringLiteral("Son"), QStringLiteral("Un son est joué à la fin d'un décompte"), 3180, 4380,
-     675, 255, 0, 4},
-    {kToujours, kToujoursBulle, 120, 5100, 1695, 255, 1, 2},
+     675, 255, Ligne::FConstruction, Colonne::Son},
+    {kToujours, kToujoursBulle, 120, 5100, 1695, 255, Ligne::FAttaque, Colonne::ToujoursVisible},
     {QStringLiteral("Message"),
      QStringLiteral("Une boîte de message est affichée à la fin du décompte"), 1980, 5100, 1035,
-     255, 1, 3},
+     255, Ligne::FAttaque, Colonne::Message},
     {QStringLiteral("Son"), QStringLiteral("Un son est joué à la fin du décompte"), 3180, 5100, 675,
-     255, 1, 4},
-    {kToujours, kToujoursBulle, 120, 5820, 1695, 255, 2, 2},
+     255, Ligne::FAttaque, Colonne::Son},
+    {kToujours, kToujoursBulle, 120, 5820, 1695, 255, Ligne::FTransport, Colonne::ToujoursVisible},
 };
 
 // Whether the window concerned acts on the option as the cell stands. The
 // readers test the always-on-top cells for "not 0" and the message and sound
 // cells for "equals 1"; a hand-edited value shows what the window will do.
-bool optionActive(const zel::Cell& cell, int col) {
-    return col == 2 ? cell.number() != 0 : cell.number() == 1;
+bool optionActive(const zel::Cell& cell, Colonne col) {
+    return col == Colonne::ToujoursVisible ? cell.number() != 0 : cell.number() == 1;
 }
 
 // One row per 195 twips, as the lists' heights are laid out for.
@@ -125,9 +127,9 @@ public:
     }
 };
 
-// The window of that name when it is open.
-QWidget* ouverte(const QString& name) {
-    QWidget* w = zel::forms::find(name);
+// The window when it is open.
+QWidget* ouverte(Fenetre fenetre) {
+    QWidget* w = zel::forms::find(fenetre);
     return w && w->isVisible() ? w : nullptr;
 }
 
@@ -143,10 +145,10 @@ void remplace(QListWidget* list, int row, const QString& text) {
 } // namespace
 
 FParam::FParam(QWidget* parent) : QWidget(parent, zel::forms::kCloseBoxOnly) {
-    setObjectName(QStringLiteral("FParam"));
+    setObjectName(zel::nom(Fenetre::FParam));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ZeL - Paramètres"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/param.svg")));
+    setWindowIcon(zel::iconOf(QStringLiteral(":/pictures/param.svg")));
     creeControles();
     Form_Load();
 }
@@ -260,31 +262,22 @@ void FParam::creeControles() {
 
 void FParam::Form_Load() {
     LoadParam();
-    // The platform window is made now so that its frame is known where the
-    // platform knows it before showing (Windows); X11 window managers tell it
-    // only once the window is mapped, and moveEvent centres it again then.
-    (void)winId();
+    // Centred by the outer frame: where the platform knows the frame before
+    // the window is shown (Windows), at once; an X11 window manager tells it
+    // only once it has framed the mapped window, which is centred again then.
     centre();
-    cadreConnu_ = frameGeometry().size() != size();
+    zel::forms::whenFrameKnown(this, [this] { centre(); });
 }
 
 void FParam::centre() {
     // Centred on the main window's screen (its origin counts on a second
     // screen), by the outer size as far as the platform knows it.
-    const QRect ecran =
-        zel::platform().screenTwips(zel::forms::find(QStringLiteral("FConstruction")));
+    const QRect ecran = zel::platform().screenTwips(zel::forms::find(Fenetre::FConstruction));
     const QSize cadre = frameGeometry().size();
     const double largeur = zel::pxToTwips(cadre.width());
     const double hauteur = zel::pxToTwips(cadre.height());
     zel::moveTwips(this, ecran.x() + (ecran.width() - largeur) / 2,
                    ecran.y() + (ecran.height() - hauteur) / 2 - kAuDessusDuMilieu);
-}
-
-void FParam::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    if (cadreConnu_ || !isVisible() || frameGeometry().size() == size()) return;
-    cadreConnu_ = true;
-    centre();
 }
 
 void FParam::LoadParam() {
@@ -302,7 +295,7 @@ void FParam::LoadParam() {
     for (int i = 0; i < 7; ++i)
         ChFenetre[i]->setChecked(
             optionActive(Fenetres(kOptions[i].row, kOptions[i].col), kOptions[i].col));
-    TW->setText(Fenetres(2, 3).text());
+    TW->setText(Fenetres(Ligne::FTransport, Colonne::CapaciteWagon).text());
     // The name lists lose their row too, so that all the columns of a grid
     // show the same (no) row after a fill.
     LV[0]->setCurrentRow(-1);
@@ -458,7 +451,7 @@ void FParam::BRec_Click() {
         TW->selectAll();
         return;
     }
-    Fenetres(2, 3) = std::floor(*capacite);
+    Fenetres(Ligne::FTransport, Colonne::CapaciteWagon) = std::floor(*capacite);
     if (!WriteParam()) return; // the program is ending
     close();
 }
@@ -470,15 +463,13 @@ void FParam::BReload_Click() {
 
 void FParam::ChFenetre_Click(int i) {
     if (ChargementEnCours) return;
-    QWidget* transport = ouverte(QStringLiteral("FTransport"));
-    QWidget* attaque = ouverte(QStringLiteral("FAttaque"));
+    QWidget* transport = ouverte(Fenetre::FTransport);
+    QWidget* attaque = ouverte(Fenetre::FAttaque);
     const bool coche = ChFenetre[i]->isChecked();
-    const int ordre = coche ? HWND_TOPMOST : HWND_NOTOPMOST;
+    const Ordre ordre = coche ? Ordre::Topmost : Ordre::NoTopmost;
     Fenetres(kOptions[i].row, kOptions[i].col) = coche ? 1.0 : 0.0;
-    if (kOptions[i].col != 2) return;
-    QWidget* concernee = i == 0   ? ouverte(QStringLiteral("FConstruction"))
-                         : i == 3 ? attaque
-                                  : transport;
+    if (kOptions[i].col != Colonne::ToujoursVisible) return;
+    QWidget* concernee = i == 0 ? ouverte(Fenetre::FConstruction) : i == 3 ? attaque : transport;
     if (concernee) SetOnTop(concernee, ordre);
 }
 

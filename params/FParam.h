@@ -47,7 +47,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void creeControles();
@@ -59,6 +58,4 @@ private:
     void EditeTempsConstant(int r);
     void BasculeArmee(int r);
     QString unite(int r) const;
-
-    bool cadreConnu_ = false; // whether the outer frame was known when centred
 };

@@ -20,6 +20,8 @@ packages=(
   locales
   # the Debian package (cpack -G DEB: dpkg-shlibdeps) and its checks
   dpkg-dev lintian desktop-file-utils appstream
+  # tests: the Windows sources checked with a cross compiler
+  g++-mingw-w64-x86-64
 )
 
 bash "$here/scripts/install_packages.sh" "${packages[@]}"

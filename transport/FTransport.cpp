@@ -3,6 +3,7 @@
 #include "bzel.h"
 #include "forms.h"
 #include "look.h"
+#include "pictures.h"
 #include "textbox.h"
 #include "transport_rules.h"
 #include "twips.h"
@@ -23,7 +24,7 @@ using zel::placeTwips;
 
 namespace {
 
-constexpr int kFenetre = 2; // the window's row of Fenetres
+constexpr Ligne kFenetre = Ligne::FTransport; // the window's row of Fenetres
 
 const QString kRessources[4] = {QStringLiteral("Nourriture"), QStringLiteral("Bois"),
                                 QStringLiteral("Minerai"), QStringLiteral("Pierre")};
@@ -43,10 +44,10 @@ double coutChoisi(const QComboBox* colonne) {
 } // namespace
 
 FTransport::FTransport(QWidget* parent) : QWidget(parent, zel::forms::kCloseBoxOnly) {
-    setObjectName(QStringLiteral("FTransport"));
+    setObjectName(zel::nom(Fenetre::FTransport));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ZeL - Transport"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/transport.svg")));
+    setWindowIcon(zel::iconOf(QStringLiteral(":/pictures/transport.svg")));
     creeControles();
     Form_Load();
 }
@@ -169,7 +170,7 @@ void FTransport::creeControles() {
 }
 
 void FTransport::Form_Load() {
-    if (Fenetres(kFenetre, 2).number() != 0) SetOnTop(this, HWND_TOPMOST);
+    if (Fenetres(kFenetre, Colonne::ToujoursVisible).number() != 0) SetOnTop(this, Ordre::Topmost);
     const Place place = PlaceFenetre(this, kFenetre);
     LeftOuverture = place.left;
     TopOuverture = place.top;
@@ -185,8 +186,8 @@ void FTransport::Form_Unload() {
 }
 
 void FTransport::CalculeW() {
-    const zel::WagonCount n =
-        zel::CountWagons(zel::LeadingNumber(TQ->text()), Fenetres(kFenetre, 3));
+    const zel::WagonCount n = zel::CountWagons(zel::LeadingNumber(TQ->text()),
+                                               Fenetres(kFenetre, Colonne::CapaciteWagon));
     using Outcome = zel::WagonCount::Outcome;
     LWagons->setText(kWagons + (n.outcome == Outcome::Counted ? zel::NumberText(n.wagons)
                                                               : QStringLiteral("?")));

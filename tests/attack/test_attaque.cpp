@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "forms.h"
 #include "look.h"
+#include "secondtimer.h"
 #include "textbox.h"
 #include "twips.h"
 #include "zeltest.h"
@@ -44,11 +45,11 @@ protected:
         }
         bZel::Unites(1, 0) = "20";
         bZel::Unites(1, 1) = "9.9";
-        bZel::Fenetres(1, 0) = 15000.0;
-        bZel::Fenetres(1, 1) = 1500.0;
-        bZel::Fenetres(1, 2) = 0.0;
-        bZel::Fenetres(1, 3) = 1.0;
-        bZel::Fenetres(1, 4) = 1.0;
+        bZel::Fenetres(Ligne::FAttaque, Colonne::Left) = 15000.0;
+        bZel::Fenetres(Ligne::FAttaque, Colonne::Top) = 1500.0;
+        bZel::Fenetres(Ligne::FAttaque, Colonne::ToujoursVisible) = 0.0;
+        bZel::Fenetres(Ligne::FAttaque, Colonne::Message) = 1.0;
+        bZel::Fenetres(Ligne::FAttaque, Colonne::Son) = 1.0;
         addSound(QStringLiteral("2emeVague15"));
         addSound(QStringLiteral("2emeVague"));
     }
@@ -77,9 +78,12 @@ protected:
         target(w, QStringLiteral("0,1"));
     }
 
-    static void tick(FAttaque* w, int times = 1) {
-        for (int n = 0; n < times; ++n)
+    // Ticks that each come a second after the last.
+    void tick(FAttaque* w, int times = 1) {
+        for (int n = 0; n < times; ++n) {
+            fake.pass(1000);
             w->Timer2_Timer();
+        }
     }
 
     static QString lancer(FAttaque* w) { return w->BLancer->text(); }
@@ -284,7 +288,8 @@ TEST_F(Attaque, TheLaunchRuleSendsTheMilitia30SecondsAhead) {
         {600, 629, "Les miliciens en 1er", "0:00:01", "LANCER miliciens", "Attente pour armée"},
         {600, 600, "Les miliciens en 1er", "0:00:30", "LANCER miliciens", "Attente pour armée"},
     };
-    bZel::Fenetres(1, 3) = 0.0; // the zero wait ends at once: no message in the way
+    // The zero wait ends at once: no message in the way.
+    bZel::Fenetres(Ligne::FAttaque, Colonne::Message) = 0.0;
     for (const auto& c : cases) {
         auto* w = open();
         plan(w, c.mili, c.armee);
@@ -347,8 +352,8 @@ TEST_F(Attaque, LaunchCountsDownWithTheBar) {
 }
 
 TEST_F(Attaque, TheBarCoversTheFrameExactlyAtTheEndOfEveryWait) {
-    bZel::Fenetres(1, 3) = 0.0;
-    bZel::Fenetres(1, 4) = 0.0;
+    bZel::Fenetres(Ligne::FAttaque, Colonne::Message) = 0.0;
+    bZel::Fenetres(Ligne::FAttaque, Colonne::Son) = 0.0;
     for (int wait : {1, 3, 7, 99, 101, 997}) {
         auto* w = open();
         plan(w, 600, 630 + wait);
@@ -362,18 +367,19 @@ TEST_F(Attaque, TheBarCoversTheFrameExactlyAtTheEndOfEveryWait) {
             previous = w->largeurLJ();
         }
         int atEnd = -1;
-        bZel::Fenetres(1, 3) = 1.0; // the end message shows the bar before the clearing
+        // The end message shows the bar before the clearing.
+        bZel::Fenetres(Ligne::FAttaque, Colonne::Message) = 1.0;
         fake.whileMessageOpen = [&](const Message&) { atEnd = w->largeurLJ(); };
         tick(w);
         EXPECT_EQ(atEnd, 2475) << wait;
-        bZel::Fenetres(1, 3) = 0.0;
+        bZel::Fenetres(Ligne::FAttaque, Colonne::Message) = 0.0;
         delete w;
     }
 }
 
 TEST_F(Attaque, TheFifteenSecondCuePlaysOnlyForLongerWaits) {
-    bZel::Fenetres(1, 4) = 0.0; // the cue plays whatever the sound option
-    bZel::Fenetres(1, 3) = 0.0;
+    bZel::Fenetres(Ligne::FAttaque, Colonne::Son) = 0.0; // the cue plays whatever the sound option
+    bZel::Fenetres(Ligne::FAttaque, Colonne::Message) = 0.0;
     const std::pair<int, int> cases[] = {{16, 1}, {100, 85}, {15, 0}, {10, 0}, {1, 0}};
     for (auto [wait, tickOfCue] : cases) {
         auto* w = open();
@@ -439,8 +445,9 @@ TEST_F(Attaque, TheEndSignalsFollowTheOptionsReadAtTheEnd) {
         plan(w, 600, 635); // wait 5 s
         w->BLancer->click();
         tick(w, 2);
-        bZel::Fenetres(1, 3) = c.message; // changed in the parameters during the countdown
-        bZel::Fenetres(1, 4) = c.son;
+        bZel::Fenetres(Ligne::FAttaque, Colonne::Message) =
+            c.message; // changed in the parameters during the countdown
+        bZel::Fenetres(Ligne::FAttaque, Colonne::Son) = c.son;
         fake.messages.clear();
         fake.soundsPlayed.clear();
         tick(w, 3);
@@ -538,7 +545,7 @@ TEST_F(Attaque, AZeroWaitSendsTheSecondWaveAtOnce) {
 }
 
 TEST_F(Attaque, WaitsPastNineHoursCountDownToTheirEnd) {
-    bZel::Fenetres(1, 4) = 0.0;
+    bZel::Fenetres(Ligne::FAttaque, Colonne::Son) = 0.0;
     // Militia first: the wait is the militia's time less the army's, plus 30 s.
     const int waits[] = {32767, 32768, 86399};
     for (int wait : waits) {
@@ -701,8 +708,8 @@ TEST_F(Attaque, TheWindowOpensEmptyAtItsStoredPlace) {
     EXPECT_EQ(w->focusWidget(), w->TCoor);
     EXPECT_TRUE(fake.onTop.empty());
     // Places past 16 bits are kept whole.
-    bZel::Fenetres(1, 0) = 40005.0;
-    bZel::Fenetres(1, 1) = -3000.0;
+    bZel::Fenetres(Ligne::FAttaque, Colonne::Left) = 40005.0;
+    bZel::Fenetres(Ligne::FAttaque, Colonne::Top) = -3000.0;
     FAttaque far;
     EXPECT_EQ(far.pos(), QPoint(2667, -200));
     EXPECT_EQ(far.LeftOuverture, 40005);
@@ -711,7 +718,7 @@ TEST_F(Attaque, TheWindowOpensEmptyAtItsStoredPlace) {
 TEST_F(Attaque, TheWindowGoesOnTopOnlyWhenItsOptionIsSet) {
     { FAttaque w; }
     EXPECT_TRUE(fake.onTop.empty());
-    bZel::Fenetres(1, 2) = 2.0; // any non-zero value
+    bZel::Fenetres(Ligne::FAttaque, Colonne::ToujoursVisible) = 2.0; // any non-zero value
     FAttaque w;
     ASSERT_EQ(fake.onTop.size(), 1u);
     EXPECT_EQ(fake.onTop[0].window, QStringLiteral("FAttaque"));
@@ -722,7 +729,7 @@ TEST_F(Attaque, ThePlaceIsSavedOnlyWhenTheWindowHasMoved) {
     auto* w = open();
     w->close(); // not moved: nothing written
     EXPECT_TRUE(readParam().isEmpty());
-    EXPECT_EQ(bZel::Fenetres(1, 0).number(), 15000);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FAttaque, Colonne::Left).number(), 15000);
 
     w = open();
     w->move(w->pos() + QPoint(1, 0));
@@ -730,7 +737,7 @@ TEST_F(Attaque, ThePlaceIsSavedOnlyWhenTheWindowHasMoved) {
     const QList<QByteArray> lines = readParam().split('\n');
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[2].split('|').value(1).startsWith("15015:1500:0:1:1")) << lines[2].data();
-    EXPECT_EQ(bZel::Fenetres(1, 0).number(), 15015);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FAttaque, Colonne::Left).number(), 15015);
     EXPECT_TRUE(fake.endings.empty());
 
     FAttaque again;
@@ -738,19 +745,19 @@ TEST_F(Attaque, ThePlaceIsSavedOnlyWhenTheWindowHasMoved) {
 }
 
 TEST_F(Attaque, TheLauncherOpensOneWindowThatStartsAfreshEachTime) {
-    forms::define(QStringLiteral("FAttaque"), [] { return new FAttaque; });
+    forms::define(Fenetre::FAttaque, [] { return new FAttaque; });
     bZel::Unites(3, 2) = "oui";
-    auto* first = qobject_cast<FAttaque*>(forms::show(QStringLiteral("FAttaque")));
+    auto* first = qobject_cast<FAttaque*>(forms::show(Fenetre::FAttaque));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(forms::show(QStringLiteral("FAttaque")), first);
+    EXPECT_EQ(forms::show(Fenetre::FAttaque), first);
     first->ChU[3]->setChecked(false);
     first->LVille->setCurrentIndex(2);
     target(first, QStringLiteral("3,4"));
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(forms::find(QStringLiteral("FAttaque")), nullptr);
+    EXPECT_EQ(forms::find(Fenetre::FAttaque), nullptr);
 
-    auto* second = qobject_cast<FAttaque*>(forms::show(QStringLiteral("FAttaque")));
+    auto* second = qobject_cast<FAttaque*>(forms::show(Fenetre::FAttaque));
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(second->ChU[3]->isChecked());
     EXPECT_EQ(second->LVille->currentIndex(), 0);
@@ -851,6 +858,7 @@ TEST_F(Attaque, BackFromARefusalTheTargetKeepsItsCaret) {
 
 // The wiring to a real one-second timer.
 TEST_F(Attaque, ARealTimerEndsAOneSecondWait) {
+    fake.realClocks = true;
     auto* w = open();
     plan(w, 600, 631); // wait 1 s
     w->BLancer->click();

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <type_traits>
 #if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,11 +25,17 @@ using namespace zel::test;
 
 namespace {
 
+// The windows' cells are reached by their names only: a bare position, or the
+// names the wrong way round, does not compile.
+static_assert(std::is_invocable_v<FenetresGrid&, Ligne, Colonne>);
+static_assert(!std::is_invocable_v<FenetresGrid&, int, int>);
+static_assert(!std::is_invocable_v<FenetresGrid&, Colonne, Ligne>);
+
 class BZel : public ZelTest {};
 
 TEST_F(BZel, MainWithoutAParameterFileStopsBeforeAnyWindow) {
     bool created = false;
-    forms::define(QStringLiteral("FConstruction"), [&] {
+    forms::define(Fenetre::FConstruction, [&] {
         created = true;
         return new QWidget;
     });
@@ -46,7 +53,7 @@ TEST_F(BZel, MainWithoutAParameterFileStopsBeforeAnyWindow) {
 TEST_F(BZel, MainReadsTheFileThenShowsTheCountdownWindow) {
     writeParam(sampleParam());
     QWidget* shown = nullptr;
-    forms::define(QStringLiteral("FConstruction"), [&] {
+    forms::define(Fenetre::FConstruction, [&] {
         // The tables are full by the time the window loads.
         EXPECT_EQ(bZel::Villes(0, 0).text(), QStringLiteral("120"));
         shown = new QWidget;
@@ -76,7 +83,8 @@ TEST_F(BZel, AMalformedFileShowsItsFailureAndIsLeftUntouched) {
 TEST_F(BZel, WriteThenReadGivesTheSameTables) {
     writeParam(sampleParam());
     ASSERT_TRUE(bZel::ReadParam());
-    bZel::Fenetres(0, 0) = 40005.0; // a window on a second screen, past 16 bits
+    // A window on a second screen, past 16 bits.
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = 40005.0;
     bZel::Villes(2, 0) = QStringLiteral("-");
     ASSERT_TRUE(bZel::WriteParam());
     const auto villes = bZel::Villes;
@@ -94,7 +102,7 @@ TEST_F(BZel, WriteThenReadGivesTheSameTables) {
             EXPECT_EQ(bZel::Unites(r, c), unites(r, c));
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 5; ++c)
-            EXPECT_EQ(bZel::Fenetres(r, c).number(), fenetres(r, c).number());
+            EXPECT_EQ(bZel::Fenetres.at(r, c).number(), fenetres.at(r, c).number());
     EXPECT_TRUE(readParam().startsWith("120:45|300:612|-:230|610:508\r\n"));
     EXPECT_TRUE(readParam().endsWith("\r\n40005:300:1:1:1|13380:300:0:1:1|9030:300:0:1000:0\r\n"));
     EXPECT_TRUE(fake.messages.empty());
@@ -189,8 +197,8 @@ TEST_F(BZel, TheFileIsLookedUpAtEveryCall) {
 TEST_F(BZel, SetOnTopPassesTheOrderToThePlatform) {
     QWidget w;
     w.setObjectName(QStringLiteral("FAttaque"));
-    bZel::SetOnTop(&w, bZel::HWND_TOPMOST);
-    bZel::SetOnTop(&w, bZel::HWND_NOTOPMOST);
+    bZel::SetOnTop(&w, bZel::Ordre::Topmost);
+    bZel::SetOnTop(&w, bZel::Ordre::NoTopmost);
     ASSERT_EQ(fake.onTop.size(), 2u);
     EXPECT_TRUE(fake.onTop[0].topmost);
     EXPECT_FALSE(fake.onTop[1].topmost);
@@ -245,17 +253,17 @@ TEST_F(Places, AWindowSavesItsPlaceOnlyWhenItMoved) {
     writeParam(sampleParam());
     ASSERT_TRUE(bZel::ReadParam());
     QWidget w;
-    const bZel::Place opened = bZel::PlaceFenetre(&w, 1);
+    const bZel::Place opened = bZel::PlaceFenetre(&w, bZel::Ligne::FAttaque);
     EXPECT_EQ(opened.left, 13380);
     EXPECT_EQ(opened.top, 300);
     EXPECT_EQ(w.pos(), QPoint(892, 20));
 
-    EXPECT_FALSE(bZel::SauvePlace(&w, 1, opened));
+    EXPECT_FALSE(bZel::SauvePlace(&w, bZel::Ligne::FAttaque, opened));
     EXPECT_EQ(readParam(), sampleParam());
 
     w.move(w.pos() + QPoint(1, 0)); // one pixel to the right
-    EXPECT_TRUE(bZel::SauvePlace(&w, 1, opened));
-    EXPECT_EQ(bZel::Fenetres(1, 0).number(), 13395);
+    EXPECT_TRUE(bZel::SauvePlace(&w, bZel::Ligne::FAttaque, opened));
+    EXPECT_EQ(bZel::Fenetres(bZel::Ligne::FAttaque, bZel::Colonne::Left).number(), 13395);
     EXPECT_TRUE(readParam().contains("|13395:300:0:1:1|"));
 }
 

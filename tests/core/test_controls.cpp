@@ -143,39 +143,40 @@ class Forms : public ZelTest {};
 
 TEST_F(Forms, AWindowExistsOnceAndStartsAfreshAfterClosing) {
     int created = 0;
-    forms::define(QStringLiteral("FTest"), [&] {
+    forms::define(Fenetre::FAttaque, [&] {
         ++created;
         auto* w = new QWidget;
-        w->setObjectName(QStringLiteral("FTest"));
+        w->setObjectName(nom(Fenetre::FAttaque));
         w->setAttribute(Qt::WA_DeleteOnClose);
         return w;
     });
-    EXPECT_EQ(forms::find(QStringLiteral("FTest")), nullptr);
-    QWidget* first = forms::show(QStringLiteral("FTest"));
+    EXPECT_EQ(forms::find(Fenetre::FAttaque), nullptr);
+    QWidget* first = forms::show(Fenetre::FAttaque);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(forms::show(QStringLiteral("FTest")), first); // brought forward only
+    EXPECT_EQ(forms::show(Fenetre::FAttaque), first); // brought forward only
     EXPECT_EQ(created, 1);
-    EXPECT_EQ(forms::find(QStringLiteral("FTest")), first);
+    EXPECT_EQ(forms::find(Fenetre::FAttaque), first);
 
     first->close(); // deletes itself
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(forms::find(QStringLiteral("FTest")), nullptr);
-    QWidget* second = forms::show(QStringLiteral("FTest"));
+    EXPECT_EQ(forms::find(Fenetre::FAttaque), nullptr);
+    QWidget* second = forms::show(Fenetre::FAttaque);
     EXPECT_EQ(created, 2);
     EXPECT_NE(second, nullptr);
-    EXPECT_EQ(forms::show(QStringLiteral("FNone")), nullptr);
+    EXPECT_EQ(forms::show(Fenetre::FParam), nullptr); // not defined
+    EXPECT_EQ(forms::find(Fenetre::FParam), nullptr);
 }
 
 TEST_F(Forms, AMinimisedWindowIsRestoredWhenShownAgain) {
-    forms::define(QStringLiteral("FTest"), [] {
+    forms::define(Fenetre::FTransport, [] {
         auto* w = new QWidget;
         w->setAttribute(Qt::WA_DeleteOnClose);
         return w;
     });
-    QWidget* w = forms::show(QStringLiteral("FTest"));
+    QWidget* w = forms::show(Fenetre::FTransport);
     w->showMinimized();
-    forms::show(QStringLiteral("FTest"));
+    forms::show(Fenetre::FTransport);
     EXPECT_FALSE(w->isMinimized());
 }
 

@@ -32,7 +32,7 @@ protected:
         fake.config = at("home/.config/zel");
         write(at("usr/share/zel/zel.prm"), sampleParam());
         write(at("usr/share/zel/sons/FinOr.wav"), "RIFF");
-        forms::define(QStringLiteral("FConstruction"), [] {
+        forms::define(Fenetre::FConstruction, [] {
             auto* w = new QWidget;
             w->setAttribute(Qt::WA_DeleteOnClose);
             return w;
@@ -71,7 +71,7 @@ TEST_F(SettingsPlaces, TheFirstStartOfAnInstalledProgramMakesThePlayersOwnFile) 
         EXPECT_EQ(QFileInfo(at(folder)).permissions() & 0x0077, QFile::Permissions{}) << folder;
 
     // Saving goes to the player's file, never to the default.
-    bZel::Fenetres(0, 0) = 6000.0;
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = 6000.0;
     ASSERT_TRUE(bZel::WriteParam());
     EXPECT_TRUE(read(own()).contains("\r\n6000:300:1:1:1|"));
     EXPECT_EQ(read(at("usr/share/zel/zel.prm")), sampleParam());
@@ -126,7 +126,7 @@ TEST_F(SettingsPlaces, AFileNamedOnTheCommandLineIsUsedAndMadeWhenMissing) {
         // A new file starts from the default, here the portable folder's.
         EXPECT_EQ(bZel::Villes(0, 0).text(),
                   c.exists ? QStringLiteral("120") : QStringLiteral("7"));
-        bZel::Fenetres(0, 0) = 4005.0;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = 4005.0;
         ASSERT_TRUE(bZel::WriteParam());
         EXPECT_TRUE(read(path).contains("\r\n4005:300:1:1:1|"));
         EXPECT_EQ(read(at("usr/bin/zel.prm")), other());

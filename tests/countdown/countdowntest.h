@@ -7,6 +7,12 @@
 
 namespace zel::test {
 
+// The pictures of the gold and free buttons, idle and running.
+inline const QString kOr = QStringLiteral(":/pictures/or.svg");
+inline const QString kOrMarche = QStringLiteral(":/pictures/or_marche.svg");
+inline const QString kLibre = QStringLiteral(":/pictures/libre.svg");
+inline const QString kLibreMarche = QStringLiteral(":/pictures/libre_marche.svg");
+
 class CountdownTest : public ZelTest {
 protected:
     void SetUp() override {
@@ -15,8 +21,23 @@ protected:
             bZel::Villes(k, 0) = QString::number(100 + k);
             bZel::Villes(k, 1) = QString::number(200 + k);
         }
-        bZel::Fenetres(0, 0) = 16275.0;
-        bZel::Fenetres(0, 1) = 300.0;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = 16275.0;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Top) = 300.0;
+    }
+};
+
+// With the end message and sound options on and the file of every cue of the
+// window in place.
+class SoundingCountdownTest : public CountdownTest {
+protected:
+    void SetUp() override {
+        CountdownTest::SetUp();
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = 1.0;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Son) = 1.0;
+        for (int i = 0; i < 8; ++i)
+            addSound(bZel::NomSon(i));
+        for (const char* cue : {"FinOr", "FinLibre15", "FinLibre"})
+            addSound(QString::fromLatin1(cue));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "FConstruction.h"
 #include "Image.h"
 #include "countdowntest.h"
+#include "secondtimer.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -75,6 +76,7 @@ TEST_F(Access, TheRunningStopwatchsTimeIsItsDescription) {
     EXPECT_TRUE(w->TimerOr->isActive());
     EXPECT_EQ(gold->text(QAccessible::Description), QStringLiteral("0:15:00"));
 
+    fake.pass(1000); // a second later
     w->TimerOr_Timer();
     EXPECT_NE(gold->text(QAccessible::Description), QStringLiteral("0:15:00"));
     EXPECT_EQ(gold->text(QAccessible::Description), w->IOr[0]->toolTip());

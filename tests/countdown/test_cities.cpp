@@ -3,6 +3,7 @@
 #include "bzel.h"
 #include "countdowntest.h"
 #include "look.h"
+#include "secondtimer.h"
 #include "textbox.h"
 #include "twips.h"
 
@@ -16,16 +17,8 @@ using namespace zel::test;
 
 namespace {
 
-class Cities : public CountdownTest {
+class Cities : public SoundingCountdownTest {
 protected:
-    void SetUp() override {
-        CountdownTest::SetUp();
-        bZel::Fenetres(0, 3) = 1.0;
-        bZel::Fenetres(0, 4) = 1.0;
-        for (int i = 0; i < 8; ++i)
-            addSound(bZel::NomSon(i));
-    }
-
     FConstruction* open() {
         auto* w = new FConstruction;
         w->show();
@@ -37,6 +30,11 @@ protected:
         QTest::keyClicks(w->T[i], keys);
     }
     static void enter(FConstruction* w, int i) { QTest::keyClick(w->T[i], Qt::Key_Return); }
+    // A tick of countdown i that comes a second after the last.
+    void tick(FConstruction* w, int i) {
+        fake.pass(1000);
+        w->Timer1_Timer(i);
+    }
 
     static bool running(FConstruction* w, int i) { return w->Timer1[i]->isActive(); }
     static QColor back(FConstruction* w, int i) { return background(w->T[i]); }
@@ -73,11 +71,11 @@ TEST_F(Cities, ACountdownStartedAtZeroEndsRedOnTheSecondTick) {
     auto* w = open();
     type(w, 2, QStringLiteral("0"));
     enter(w, 2);
-    w->Timer1_Timer(2);
+    tick(w, 2);
     EXPECT_EQ(w->T[2]->text(), QStringLiteral("0:00:01"));
     EXPECT_TRUE(running(w, 2));
     EXPECT_TRUE(fake.soundsPlayed.isEmpty());
-    w->Timer1_Timer(2);
+    tick(w, 2);
     EXPECT_EQ(w->T[2]->text(), QStringLiteral("0:00:00"));
     EXPECT_FALSE(running(w, 2));
     EXPECT_EQ(back(w, 2), colours::red);
@@ -93,7 +91,7 @@ TEST_F(Cities, EachCountdownEndsWithItsOwnCueAndMessage) {
     for (int i = 0; i < 8; ++i) {
         w->T[i]->setText(QStringLiteral("0:00:01"));
         w->Timer1[i]->start();
-        w->Timer1_Timer(i);
+        tick(w, i);
         EXPECT_EQ(fake.soundsPlayed.last(), bZel::NomSon(i));
         EXPECT_EQ(fake.messages.back().text,
                   QStringLiteral("Fin de %1 pour la ville  %2")
@@ -106,9 +104,9 @@ TEST_F(Cities, TheOptionsAreReadAtTheEndOfEachCountdown) {
     auto* w = open();
     w->T[1]->setText(QStringLiteral("0:00:01"));
     w->Timer1[1]->start();
-    bZel::Fenetres(0, 3) = 0.0; // changed while it runs
-    bZel::Fenetres(0, 4) = 2.0; // only 1 means on
-    w->Timer1_Timer(1);
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = 0.0; // changed while it runs
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Son) = 2.0; // only 1 means on
+    tick(w, 1);
     EXPECT_EQ(back(w, 1), colours::red);
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_TRUE(fake.soundsPlayed.isEmpty());
@@ -118,7 +116,7 @@ TEST_F(Cities, AClickOrAKeyFreezesARunningCountdown) {
     auto* w = open();
     type(w, 3, QStringLiteral("10"));
     enter(w, 3);
-    w->Timer1_Timer(3);
+    tick(w, 3);
     EXPECT_EQ(w->T[3]->text(), QStringLiteral("0:09:59"));
     QTest::mouseClick(w->T[3], Qt::LeftButton);
     EXPECT_FALSE(running(w, 3));
@@ -140,7 +138,7 @@ TEST_F(Cities, AnEndedBoxStaysRedUntilEnterOrAClick) {
     auto* w = open();
     w->T[0]->setText(QStringLiteral("0:00:01"));
     w->Timer1[0]->start();
-    w->Timer1_Timer(0);
+    tick(w, 0);
     type(w, 0, QStringLiteral("7"));
     EXPECT_EQ(back(w, 0), colours::red);
     w->T[0]->setText(QStringLiteral("abc"));
@@ -154,7 +152,7 @@ TEST_F(Cities, ATextThatNoLongerReadsAsATimeMakesTheCountdownIdle) {
     type(w, 4, QStringLiteral("5"));
     enter(w, 4);
     w->T[4]->setText(QStringLiteral("0:04:xx")); // pasted with the mouse
-    w->Timer1_Timer(4);
+    tick(w, 4);
     EXPECT_FALSE(running(w, 4));
     EXPECT_EQ(back(w, 4), colours::white);
     EXPECT_EQ(w->T[4]->text(), QStringLiteral("0:04:xx"));
@@ -170,9 +168,9 @@ TEST_F(Cities, ACountdownEndsWhileAnotherMessageIsOpen) {
     bool firstStoppedMeanwhile = false;
     fake.whileMessageOpen = [&](const Message&) {
         firstStoppedMeanwhile = !running(w, 0);
-        w->Timer1_Timer(5); // the other timer keeps ticking under the box
+        tick(w, 5); // the other timer keeps ticking under the box
     };
-    w->Timer1_Timer(0);
+    tick(w, 0);
     EXPECT_TRUE(firstStoppedMeanwhile);
     ASSERT_EQ(fake.messages.size(), 2u);
     EXPECT_EQ(fake.messages[0].text, QStringLiteral("Fin de Construction pour la ville  1"));
@@ -190,7 +188,7 @@ TEST_F(Cities, AMinimisedWindowIsRestoredOnceTheMessageIsClosed) {
     fake.whileMessageOpen = [&](const Message&) { minimisedDuringMessage = w->isMinimized(); };
     w->T[6]->setText(QStringLiteral("0:00:01"));
     w->Timer1[6]->start();
-    w->Timer1_Timer(6);
+    tick(w, 6);
     EXPECT_TRUE(minimisedDuringMessage);
     EXPECT_FALSE(w->isMinimized());
 }
@@ -240,8 +238,8 @@ TEST_F(Cities, TooltipsCarryTheCoordinates) {
 TEST_F(Cities, TheWindowOpensAtItsStoredPlace) {
     const std::pair<double, double> places[] = {{16275, 300}, {40005, 45000}, {-3000, 150}, {0, 0}};
     for (auto [left, top] : places) {
-        bZel::Fenetres(0, 0) = left;
-        bZel::Fenetres(0, 1) = top;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = left;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Top) = top;
         FConstruction w;
         EXPECT_EQ(w.pos(), QPoint(twipsToPx(left), twipsToPx(top)));
         EXPECT_EQ(w.LeftOuverture, int(left)); // past 16 bits, nothing overflows
@@ -252,7 +250,7 @@ TEST_F(Cities, TheWindowOpensAtItsStoredPlace) {
 TEST_F(Cities, TheWindowGoesOnTopOnlyWhenItsOptionIsSet) {
     { FConstruction w; }
     EXPECT_TRUE(fake.onTop.empty());
-    bZel::Fenetres(0, 2) = 1.0;
+    bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) = 1.0;
     { FConstruction w; }
     ASSERT_EQ(fake.onTop.size(), 1u);
     EXPECT_EQ(fake.onTop[0].window, QStringLiteral("FConstruction"));
@@ -278,6 +276,7 @@ TEST_F(Cities, ClosingTheWindowEndsTheProgram) {
 
 // The wiring to real one-second timers.
 TEST_F(Cities, ARealTimerTicksOncePerSecond) {
+    fake.realClocks = true;
     auto* w = open();
     type(w, 7, QStringLiteral("0"));
     enter(w, 7);

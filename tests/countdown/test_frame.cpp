@@ -6,6 +6,7 @@
 #include "forms.h"
 #include "forwardingplatform.h"
 #include "look.h"
+#include "secondtimer.h"
 #include "textbox.h"
 #include "twips.h"
 #include "zeltest.h"
@@ -282,8 +283,8 @@ TEST_F(Frame, ClosingByAnyOtherMeansSavesNothing) {
     drag(w, Qt::LeftButton, {20, 5}, {{50, 25}});
     w->close(); // the desktop's close command, a key, a logging off
     EXPECT_EQ(readParam(), original);
-    EXPECT_EQ(bZel::Fenetres(0, 0).number(), 16275);
-    EXPECT_EQ(bZel::Fenetres(0, 1).number(), 300);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FConstruction, Colonne::Left).number(), 16275);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FConstruction, Colonne::Top).number(), 300);
     EXPECT_EQ(fake.endings, std::vector<int>{0});
 }
 
@@ -325,8 +326,8 @@ TEST_F(Frame, AFailedWriteOnClosingIsReportedAndStopsWithAFailure) {
 // its closing step, as the attack and transport windows do.
 class Enfant : public QWidget {
 public:
-    Enfant(const QString& name, int row) : row_(row) {
-        setObjectName(name);
+    Enfant(Fenetre fenetre, Ligne row) : row_(row) {
+        setObjectName(nom(fenetre));
         setAttribute(Qt::WA_DeleteOnClose);
         resize(200, 100);
         const bZel::Place place = bZel::PlaceFenetre(this, row);
@@ -344,7 +345,7 @@ protected:
     }
 
 private:
-    int row_;
+    Ligne row_;
     bZel::Place ouverture_;
 };
 
@@ -353,20 +354,21 @@ protected:
     void SetUp() override {
         Frame::SetUp();
         Enfant::created = Enfant::closingSteps = 0;
-        for (const char* name : {"FAttaque", "FTransport", "FParam"}) {
-            const QString n = QString::fromLatin1(name);
-            forms::define(n, [n] { return new Enfant(n, n == u"FTransport" ? 2 : 1); });
+        for (Fenetre f : {Fenetre::FAttaque, Fenetre::FTransport, Fenetre::FParam}) {
+            const Ligne row = f == Fenetre::FTransport ? Ligne::FTransport : Ligne::FAttaque;
+            forms::define(f, [f, row] { return new Enfant(f, row); });
         }
     }
 };
 
 TEST_F(Launcher, EachImageOpensItsOneWindowAndTheNextShowingStartsAfresh) {
     auto* w = open();
-    const std::pair<Image*, const char*> cases[] = {
-        {w->IAttaque, "FAttaque"}, {w->ITransport, "FTransport"}, {w->IParam, "FParam"}};
+    const std::pair<Image*, Fenetre> cases[] = {{w->IAttaque, Fenetre::FAttaque},
+                                                {w->ITransport, Fenetre::FTransport},
+                                                {w->IParam, Fenetre::FParam}};
     int created = 0;
-    for (auto [image, name] : cases) {
-        const QString n = QString::fromLatin1(name);
+    for (auto [image, n] : cases) {
+        const std::string name = nom(n).toStdString();
         QTest::mouseClick(image, Qt::LeftButton);
         QTest::mouseClick(image, Qt::LeftButton);
         EXPECT_EQ(Enfant::created, ++created) << name; // two clicks, one window
@@ -401,14 +403,14 @@ TEST_F(Launcher, AWindowNotYetDefinedOpensNothing) {
 TEST_F(Launcher, ClosingTheMainWindowLeavesAMovedChildsPlaceUnchanged) {
     auto* w = open();
     QTest::mouseClick(w->IAttaque, Qt::LeftButton);
-    QWidget* attaque = forms::find(QStringLiteral("FAttaque"));
+    QWidget* attaque = forms::find(Fenetre::FAttaque);
     ASSERT_NE(attaque, nullptr);
     attaque->move(attaque->pos() + QPoint(100, 80));
     QTest::mouseClick(w->IFermer, Qt::LeftButton);
     EXPECT_EQ(Enfant::closingSteps, 0);
     EXPECT_EQ(readParam(), original);
-    EXPECT_EQ(bZel::Fenetres(1, 0).number(), 13380);
-    EXPECT_EQ(bZel::Fenetres(1, 1).number(), 300);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FAttaque, Colonne::Left).number(), 13380);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FAttaque, Colonne::Top).number(), 300);
     EXPECT_EQ(fake.endings, std::vector<int>{0});
 }
 
@@ -431,8 +433,8 @@ TEST_F(Launcher, TheProgramEndsWithoutTheOtherWindowsClosingSteps) {
         auto* w = open();
         QTest::mouseClick(w->IAttaque, Qt::LeftButton);
         QTest::mouseClick(w->ITransport, Qt::LeftButton);
-        attaque = forms::find(QStringLiteral("FAttaque"));
-        transport = forms::find(QStringLiteral("FTransport"));
+        attaque = forms::find(Fenetre::FAttaque);
+        transport = forms::find(Fenetre::FTransport);
         attaque->move(attaque->pos() + QPoint(100, 80));
         transport->move(transport->pos() + QPoint(-40, 10));
         drag(w, Qt::LeftButton, {20, 5}, {{50, 25}});

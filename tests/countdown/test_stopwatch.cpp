@@ -4,6 +4,7 @@
 #include "Image.h"
 #include "bzel.h"
 #include "countdowntest.h"
+#include "secondtimer.h"
 #include "textbox.h"
 
 #include <QTest>
@@ -18,18 +19,14 @@ namespace {
 const QString kOrRepos =
     QStringLiteral("Démarrer/Arrêter le chronomètre pour la récolte d'or (15mn)");
 const QString kLibreRepos = QStringLiteral("Décompte libre");
-const QString kOr = QStringLiteral(":/pictures/or.svg");
-const QString kOrMarche = QStringLiteral(":/pictures/or_marche.svg");
-const QString kLibre = QStringLiteral(":/pictures/libre.svg");
-const QString kLibreMarche = QStringLiteral(":/pictures/libre_marche.svg");
 
 class Stopwatch : public CountdownTest {
 protected:
     void SetUp() override {
         CountdownTest::SetUp();
         // The window's own options are off: these two timers do not read them.
-        bZel::Fenetres(0, 3) = 0.0;
-        bZel::Fenetres(0, 4) = 0.0;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = 0.0;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Son) = 0.0;
         for (const char* cue : {"FinOr", "FinLibre15", "FinLibre"})
             addSound(QString::fromLatin1(cue));
         w = new FConstruction;
@@ -41,11 +38,20 @@ protected:
     bool libreRunning() const { return w->TimerLibre->isActive(); }
     QString orTip() const { return w->IOr[0]->toolTip(); }
     QString libreTip() const { return w->ILibre[0]->toolTip(); }
+    // Ticks that come a second after the last.
+    void tickOr() {
+        fake.pass(1000);
+        w->TimerOr_Timer();
+    }
+    void tickLibre() {
+        fake.pass(1000);
+        w->TimerLibre_Timer();
+    }
     // Ticks the free countdown until it stops (at most limit ticks).
     int tickLibreToEnd(int limit = 100000) {
         int n = 0;
         while (libreRunning() && n < limit) {
-            w->TimerLibre_Timer();
+            tickLibre();
             ++n;
         }
         return n;
@@ -78,21 +84,22 @@ TEST_F(Stopwatch, BothStartIdleWithTheirIdlePictures) {
 }
 
 TEST_F(Stopwatch, GoldRunsFifteenMinutesAndEndsWithItsCueAlone) {
-    bZel::Fenetres(0, 3) = 1.0; // even with the message option on, no message
+    // Even with the message option on, no message.
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = 1.0;
     click(w->IOr[0]);
     EXPECT_TRUE(orRunning());
     EXPECT_EQ(orTip(), QStringLiteral("0:15:00"));
     EXPECT_EQ(w->IOr[0]->picture(), kOrMarche);
 
-    w->TimerOr_Timer();
+    tickOr();
     EXPECT_EQ(orTip(), QStringLiteral("0:14:59"));
     for (int n = 1; n < 899; ++n)
-        w->TimerOr_Timer();
+        tickOr();
     EXPECT_EQ(orTip(), QStringLiteral("0:00:01"));
     EXPECT_TRUE(orRunning());
     EXPECT_TRUE(fake.soundsPlayed.isEmpty());
 
-    w->TimerOr_Timer();
+    tickOr();
     EXPECT_FALSE(orRunning());
     EXPECT_EQ(orTip(), kOrRepos);
     EXPECT_EQ(w->IOr[0]->picture(), kOr);
@@ -104,7 +111,7 @@ TEST_F(Stopwatch, GoldRunsFifteenMinutesAndEndsWithItsCueAlone) {
 TEST_F(Stopwatch, AClickStopsTheGoldStopwatchAndTheNextStartsAfresh) {
     click(w->IOr[0]);
     for (int n = 0; n < 5; ++n)
-        w->TimerOr_Timer();
+        tickOr();
     EXPECT_EQ(orTip(), QStringLiteral("0:14:55"));
     click(w->IOr[0]);
     EXPECT_FALSE(orRunning());
@@ -155,17 +162,17 @@ TEST_F(Stopwatch, TheFreeCountdownAsksForTheTimeThenRunsWhileTheMessageIsAsked) 
     EXPECT_EQ(w->ILibre[0]->picture(), kLibreMarche);
     EXPECT_EQ(w->MessageLibre, QStringLiteral("Rentrer les troupes"));
 
-    w->TimerLibre_Timer(); // 0:16 is sixteen seconds: the warning comes at once
+    tickLibre(); // 0:16 is sixteen seconds: the warning comes at once
     EXPECT_EQ(libreTip(), QStringLiteral("0:00:15"));
     EXPECT_EQ(fake.soundsPlayed, QStringList{"FinLibre15"});
     for (int n = 0; n < 14; ++n)
-        w->TimerLibre_Timer();
+        tickLibre();
     EXPECT_EQ(libreTip(), QStringLiteral("0:00:01"));
     EXPECT_TRUE(fake.messages.empty());
 
     QString messageDuringBox;
     fake.whileMessageOpen = [&](const Message&) { messageDuringBox = w->MessageLibre; };
-    w->TimerLibre_Timer();
+    tickLibre();
     EXPECT_FALSE(libreRunning());
     EXPECT_EQ(libreTip(), kLibreRepos);
     EXPECT_EQ(w->ILibre[0]->picture(), kLibre);
@@ -230,7 +237,7 @@ TEST_F(Stopwatch, CancellingOnlyTheMessageEndsWithTheSoundAlone) {
 
 TEST_F(Stopwatch, AClickStopsTheFreeCountdownSilentlyAndKeepsItsMessage) {
     startLibre(QStringLiteral("5"), QStringLiteral("premier"));
-    w->TimerLibre_Timer();
+    tickLibre();
     click(w->ILibre[0]);
     EXPECT_FALSE(libreRunning());
     EXPECT_EQ(libreTip(), kLibreRepos);
@@ -253,7 +260,7 @@ TEST_F(Stopwatch, ACountdownEndingWhileItsMessageIsAskedUsesTheOneStoredBefore) 
     click(w->ILibre[0]);
 
     fake.answer(QStringLiteral("0:01"));
-    fake.answer(QStringLiteral("tapé pendant"), [&] { w->TimerLibre_Timer(); });
+    fake.answer(QStringLiteral("tapé pendant"), [&] { tickLibre(); });
     click(w->ILibre[0]);
     EXPECT_FALSE(libreRunning());
     EXPECT_EQ(libreTip(), kLibreRepos);
@@ -272,7 +279,7 @@ TEST_F(Stopwatch, TheTwoTimersAndTheCityCountdownsAreIndependent) {
     startLibre(QStringLiteral("2"), {});
     w->T[0]->setText(QStringLiteral("0:00:05"));
     w->Timer1[0]->start();
-    w->TimerOr_Timer();
+    tickOr();
     EXPECT_EQ(libreTip(), QStringLiteral("0:02:00"));
     EXPECT_EQ(w->T[0]->text(), QStringLiteral("0:00:05"));
     click(w->ILibre[0]);
@@ -289,15 +296,16 @@ TEST_F(Stopwatch, ATipOnScreenFollowsTheCountdown) {
     QToolTip::showText(w->IOr[0]->mapToGlobal(QPoint(8, 8)), orTip(), w->IOr[0]);
     ASSERT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), QStringLiteral("0:15:00"));
-    w->TimerOr_Timer();
+    tickOr();
     EXPECT_EQ(QToolTip::text(), QStringLiteral("0:14:59"));
-    w->TimerOr_Timer();
+    tickOr();
     EXPECT_EQ(QToolTip::text(), QStringLiteral("0:14:58"));
     QToolTip::hideText();
 }
 
 // The wiring to the real one-second timers.
 TEST_F(Stopwatch, RealTimersTickBothTooltips) {
+    fake.realClocks = true;
     click(w->IOr[0]);
     startLibre(QStringLiteral("0:05"), {});
     EXPECT_TRUE(

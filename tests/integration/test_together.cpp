@@ -30,14 +30,12 @@ protected:
         ZelTest::SetUp();
         writeParam(sampleParam());
         ASSERT_TRUE(bZel::ReadParam());
-        forms::define(QStringLiteral("FAttaque"), [] { return new FAttaque; });
-        forms::define(QStringLiteral("FTransport"), [] { return new FTransport; });
-        forms::define(QStringLiteral("FParam"), [] { return new FParam; });
+        forms::define(Fenetre::FAttaque, [] { return new FAttaque; });
+        forms::define(Fenetre::FTransport, [] { return new FTransport; });
+        forms::define(Fenetre::FParam, [] { return new FParam; });
     }
 
-    template <class W> W* show(const char* name) {
-        return qobject_cast<W*>(forms::show(QString::fromLatin1(name)));
-    }
+    template <class W> W* show(Fenetre f) { return qobject_cast<W*>(forms::show(f)); }
 
     static void closeNow(QWidget* w) {
         w->close();
@@ -53,15 +51,15 @@ protected:
 };
 
 TEST_F(Together, AlwaysOnTopActsAtOnceOnTheOpenAttackWindowOnly) {
-    auto* param = show<FParam>("FParam");
+    auto* param = show<FParam>(Fenetre::FParam);
     ASSERT_NE(param, nullptr);
     // Closed attack window: only the table changes.
     param->ChFenetre[3]->setChecked(true);
-    EXPECT_EQ(bZel::Fenetres(1, 2).number(), 1);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FAttaque, Colonne::ToujoursVisible).number(), 1);
     EXPECT_TRUE(onTopOf(QStringLiteral("FAttaque")).empty());
 
     // It opens on top, then the box takes it out of the layer at once.
-    auto* attaque = show<FAttaque>("FAttaque");
+    auto* attaque = show<FAttaque>(Fenetre::FAttaque);
     ASSERT_NE(attaque, nullptr);
     ASSERT_EQ(onTopOf(QStringLiteral("FAttaque")).size(), 1u);
     EXPECT_TRUE(onTopOf(QStringLiteral("FAttaque"))[0].topmost);
@@ -70,7 +68,7 @@ TEST_F(Together, AlwaysOnTopActsAtOnceOnTheOpenAttackWindowOnly) {
     EXPECT_FALSE(onTopOf(QStringLiteral("FAttaque"))[1].topmost);
 
     // The transport box acts on the open transport window, not the attack one.
-    auto* transport = show<FTransport>("FTransport");
+    auto* transport = show<FTransport>(Fenetre::FTransport);
     ASSERT_NE(transport, nullptr);
     param->ChFenetre[6]->setChecked(true);
     ASSERT_EQ(onTopOf(QStringLiteral("FTransport")).size(), 1u);
@@ -80,8 +78,8 @@ TEST_F(Together, AlwaysOnTopActsAtOnceOnTheOpenAttackWindowOnly) {
 
 TEST_F(Together, TheAttackMessageOptionChangedDuringACountdownCounts) {
     addSound(QStringLiteral("2emeVague"));
-    auto* attaque = show<FAttaque>("FAttaque");
-    auto* param = show<FParam>("FParam");
+    auto* attaque = show<FAttaque>(Fenetre::FAttaque);
+    auto* param = show<FParam>(Fenetre::FParam);
     ASSERT_TRUE(attaque && param);
     attaque->TCoor->setFocus();
     QTest::keyClicks(attaque->TCoor, QStringLiteral("200,100"));
@@ -92,14 +90,16 @@ TEST_F(Together, TheAttackMessageOptionChangedDuringACountdownCounts) {
     param->ChFenetre[4]->setChecked(false);        // switched off meanwhile
     for (int n = 0;
          n < 100000 && !attaque->TReste->text().isEmpty() && attaque->TReste->text() != u"0:00:00";
-         ++n)
+         ++n) {
+        fake.pass(1000);
         attaque->Timer2_Timer();
+    }
     EXPECT_EQ(fake.soundsPlayed, QStringList{"2emeVague"}); // it did end, with its cue
     EXPECT_TRUE(fake.messages.empty());
 }
 
 TEST_F(Together, UnitTimingsSavedInTheEditorReachTheNextAttackWindow) {
-    auto* param = show<FParam>("FParam");
+    auto* param = show<FParam>(Fenetre::FParam);
     ASSERT_NE(param, nullptr);
     // Milicien: initial time 20, 100 cells in 0:16:40 (c = 9.8989, kept as 09.90).
     param->LU[1]->setCurrentRow(1);
@@ -111,11 +111,11 @@ TEST_F(Together, UnitTimingsSavedInTheEditorReachTheNextAttackWindow) {
     ASSERT_EQ(param->LU[2]->item(1)->text(), QStringLiteral("09.90"));
     param->BRec_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(forms::find(QStringLiteral("FParam")), nullptr); // saved and closed
+    EXPECT_EQ(forms::find(Fenetre::FParam), nullptr); // saved and closed
     EXPECT_TRUE(readParam().contains("|20:09.90:oui|"));
 
     // City I is at 120,45: a target 3,4 cells away is 5 cells off.
-    auto* attaque = show<FAttaque>("FAttaque");
+    auto* attaque = show<FAttaque>(Fenetre::FAttaque);
     ASSERT_NE(attaque, nullptr);
     attaque->TCoor->setFocus();
     QTest::keyClicks(attaque->TCoor, QStringLiteral("123.49"));
@@ -125,7 +125,7 @@ TEST_F(Together, UnitTimingsSavedInTheEditorReachTheNextAttackWindow) {
 }
 
 TEST_F(Together, ARefusedCapacityStillHandsTheGridsToTheOtherWindows) {
-    auto* param = show<FParam>("FParam");
+    auto* param = show<FParam>(Fenetre::FParam);
     ASSERT_NE(param, nullptr);
     param->LV[1]->setCurrentRow(0);
     fake.answer(QStringLiteral("0"));
@@ -136,19 +136,19 @@ TEST_F(Together, ARefusedCapacityStillHandsTheGridsToTheOtherWindows) {
     EXPECT_EQ(fake.messages[0].text,
               QStringLiteral("La capacité du wagon ne peut pas être égale à 0."));
     EXPECT_EQ(readParam(), sampleParam()); // not written
-    auto* attaque = show<FAttaque>("FAttaque");
+    auto* attaque = show<FAttaque>(Fenetre::FAttaque);
     ASSERT_NE(attaque, nullptr);
     EXPECT_EQ(attaque->LVille->itemText(0), QStringLiteral("I - 0,45"));
 }
 
 TEST_F(Together, ANewCapacityCountsInTheOpenTransportWindowAtOnce) {
-    auto* transport = show<FTransport>("FTransport");
+    auto* transport = show<FTransport>(Fenetre::FTransport);
     ASSERT_NE(transport, nullptr);
     transport->TQ->setFocus();
     QTest::keyClicks(transport->TQ, QStringLiteral("2500"));
     QTest::keyClick(transport->TQ, Qt::Key_Return);
     EXPECT_EQ(transport->LWagons->text(), QStringLiteral("nb de wagons : 3")); // 1000 a wagon
-    auto* param = show<FParam>("FParam");
+    auto* param = show<FParam>(Fenetre::FParam);
     ASSERT_NE(param, nullptr);
     param->TW->setText(QStringLiteral("500"));
     param->BRec_Click();
@@ -159,8 +159,8 @@ TEST_F(Together, ANewCapacityCountsInTheOpenTransportWindowAtOnce) {
 }
 
 TEST_F(Together, PlacesAreRememberedThroughTheFile) {
-    auto* attaque = show<FAttaque>("FAttaque");
-    auto* transport = show<FTransport>("FTransport");
+    auto* attaque = show<FAttaque>(Fenetre::FAttaque);
+    auto* transport = show<FTransport>(Fenetre::FTransport);
     ASSERT_TRUE(attaque && transport);
     attaque->move(attaque->pos() + QPoint(10, 5));
     transport->move(transport->pos() + QPoint(-3, 0));
@@ -169,23 +169,23 @@ TEST_F(Together, PlacesAreRememberedThroughTheFile) {
     closeNow(transport);
     bZel::Fenetres.clear();
     ASSERT_TRUE(bZel::ReadParam()); // the next start
-    attaque = show<FAttaque>("FAttaque");
-    transport = show<FTransport>("FTransport");
+    attaque = show<FAttaque>(Fenetre::FAttaque);
+    transport = show<FTransport>(Fenetre::FTransport);
     ASSERT_TRUE(attaque && transport);
     EXPECT_EQ(attaque->pos(), attaqueAt);
     EXPECT_EQ(transport->pos(), transportAt);
 }
 
 TEST_F(Together, ReloadShowsTheFileAndLeavesTheOpenWindowsLayersAlone) {
-    auto* attaque = show<FAttaque>("FAttaque");
-    auto* param = show<FParam>("FParam");
+    auto* attaque = show<FAttaque>(Fenetre::FAttaque);
+    auto* param = show<FParam>(Fenetre::FParam);
     ASSERT_TRUE(attaque && param);
     param->ChFenetre[3]->setChecked(true);
     const auto calls = fake.onTop.size();
     param->BReload_Click();
     EXPECT_FALSE(param->ChFenetre[3]->isChecked()); // the file's value
     EXPECT_EQ(fake.onTop.size(), calls);
-    EXPECT_EQ(bZel::Fenetres(1, 2).number(), 0);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FAttaque, Colonne::ToujoursVisible).number(), 0);
 }
 
 TEST_F(Together, TheLauncherOpensEachRealWindowOnce) {
@@ -199,22 +199,22 @@ TEST_F(Together, TheLauncherOpensEachRealWindowOnce) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<FAttaque*>(w)) ++attaques;
     EXPECT_EQ(attaques, 1);
-    EXPECT_NE(qobject_cast<FAttaque*>(forms::find(QStringLiteral("FAttaque"))), nullptr);
-    EXPECT_NE(qobject_cast<FTransport*>(forms::find(QStringLiteral("FTransport"))), nullptr);
-    EXPECT_NE(qobject_cast<FParam*>(forms::find(QStringLiteral("FParam"))), nullptr);
+    EXPECT_NE(qobject_cast<FAttaque*>(forms::find(Fenetre::FAttaque)), nullptr);
+    EXPECT_NE(qobject_cast<FTransport*>(forms::find(Fenetre::FTransport)), nullptr);
+    EXPECT_NE(qobject_cast<FParam*>(forms::find(Fenetre::FParam)), nullptr);
 }
 
 TEST_F(Together, ClosingTheMainWindowLeavesAMovedAttackWindowsPlaceUnsaved) {
     auto* main = new FConstruction;
     main->show();
     main->IAttaque_Click();
-    auto* attaque = qobject_cast<FAttaque*>(forms::find(QStringLiteral("FAttaque")));
+    auto* attaque = qobject_cast<FAttaque*>(forms::find(Fenetre::FAttaque));
     ASSERT_NE(attaque, nullptr);
     attaque->move(attaque->pos() + QPoint(40, 40));
     main->move(main->pos() + QPoint(-20, 0));
     main->IFermer_Click(); // saves the main window's own place, then ends
     EXPECT_EQ(fake.endings, std::vector<int>{0});
-    EXPECT_EQ(bZel::Fenetres(1, 0).number(), 13380);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FAttaque, Colonne::Left).number(), 13380);
     EXPECT_TRUE(readParam().contains("|13380:300:0:1:1|"));
     EXPECT_TRUE(readParam().contains("\r\n15975:300:1:1:1|"));
 }

@@ -17,10 +17,11 @@
 namespace zel::test {
 
 // Whether two settings grids hold the same cells.
-template <int Rows, int Cols> bool sameCells(const Grid<Rows, Cols>& a, const Grid<Rows, Cols>& b) {
+template <int Rows, int Cols, class Row, class Col>
+bool sameCells(const Grid<Rows, Cols, Row, Col>& a, const Grid<Rows, Cols, Row, Col>& b) {
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Cols; ++c)
-            if (!(a(r, c) == b(r, c))) return false;
+            if (!(a.at(r, c) == b.at(r, c))) return false;
     return true;
 }
 
@@ -30,21 +31,20 @@ protected:
         ZelTest::SetUp();
         writeParam(sampleParam());
         ASSERT_TRUE(bZel::ReadParam());
-        for (const char* name : {"FConstruction", "FAttaque", "FTransport"}) {
-            const QString n = QString::fromLatin1(name);
-            forms::define(n, [n] {
+        for (Fenetre f : {Fenetre::FConstruction, Fenetre::FAttaque, Fenetre::FTransport}) {
+            forms::define(f, [f] {
                 auto* w = new QWidget;
-                w->setObjectName(n);
+                w->setObjectName(nom(f));
                 w->setAttribute(Qt::WA_DeleteOnClose);
                 w->resize(200, 100);
                 return w;
             });
         }
-        forms::define(QStringLiteral("FParam"), [] { return new FParam; });
+        forms::define(Fenetre::FParam, [] { return new FParam; });
     }
 
     // Opens the window as the main window's launcher does.
-    static FParam* open() { return qobject_cast<FParam*>(forms::show(QStringLiteral("FParam"))); }
+    static FParam* open() { return qobject_cast<FParam*>(forms::show(Fenetre::FParam)); }
 
     // Closes a window by its close box and lets its deletion happen.
     static void closeWindow(QWidget* w) {

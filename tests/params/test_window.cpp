@@ -17,7 +17,7 @@ namespace {
 
 class ParamWindow : public ParamTest {
 protected:
-    static QWidget* openStandIn(const char* name) { return forms::show(QString::fromLatin1(name)); }
+    static QWidget* openStandIn(Fenetre f) { return forms::show(f); }
     static QStringList optionStates(FParam* w) {
         QStringList out;
         for (QCheckBox* box : w->ChFenetre)
@@ -36,9 +36,16 @@ protected:
 
 // The cell of Fenetres behind each option box.
 struct OptionCell {
-    int row, col;
+    Ligne row;
+    Colonne col;
 };
-const OptionCell kCells[7] = {{0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {1, 4}, {2, 2}};
+const OptionCell kCells[7] = {{Ligne::FConstruction, Colonne::ToujoursVisible},
+                              {Ligne::FConstruction, Colonne::Message},
+                              {Ligne::FConstruction, Colonne::Son},
+                              {Ligne::FAttaque, Colonne::ToujoursVisible},
+                              {Ligne::FAttaque, Colonne::Message},
+                              {Ligne::FAttaque, Colonne::Son},
+                              {Ligne::FTransport, Colonne::ToujoursVisible}};
 
 TEST_F(ParamWindow, OpensFilledFromTheTablesAndActsOnNoOption) {
     const auto fenetres = bZel::Fenetres;
@@ -118,7 +125,7 @@ TEST_F(ParamWindow, OpensCentredAcrossTheScreenAndAboveItsMiddle) {
         {1280 * 15, 0, 1920 * 15, 1200 * 15}, // a second screen, right of the first
         {0, -768 * 15, 1024 * 15, 768 * 15},  // one above the first
     };
-    openStandIn("FConstruction");
+    openStandIn(Fenetre::FConstruction);
     for (const QRect& screen : screens) {
         fake.screen = screen;
         QPointer<FParam> w = open();
@@ -146,27 +153,29 @@ TEST_F(ParamWindow, OptionBoxesWriteTheirCellsAtOnceButNotTheFile) {
         EXPECT_EQ(bZel::Fenetres(row, col).number(), before ? 1 : 0) << i;
     }
     EXPECT_EQ(readParam(), sampleParam());
-    EXPECT_EQ(bZel::Fenetres(2, 3).number(), 1000); // the capacity waits for the save
+    EXPECT_EQ(bZel::Fenetres(Ligne::FTransport, Colonne::CapaciteWagon).number(),
+              1000); // the capacity waits for the save
 }
 
 TEST_F(ParamWindow, AlwaysOnTopActsAtOnceOnTheWindowConcernedWhenItIsOpen) {
     struct Case {
         int box;
-        const char* window;
+        Fenetre window;
     };
-    const Case cases[] = {{0, "FConstruction"}, {3, "FAttaque"}, {6, "FTransport"}};
-    for (const char* name : {"FConstruction", "FAttaque", "FTransport"})
-        openStandIn(name);
+    const Case cases[] = {
+        {0, Fenetre::FConstruction}, {3, Fenetre::FAttaque}, {6, Fenetre::FTransport}};
+    for (const Case& c : cases)
+        openStandIn(c.window);
     auto* w = open();
     for (const Case& c : cases) {
         fake.onTop.clear();
         const bool before = w->ChFenetre[c.box]->isChecked();
         w->ChFenetre[c.box]->click();
         w->ChFenetre[c.box]->click();
-        ASSERT_EQ(fake.onTop.size(), 2u) << c.window;
-        EXPECT_EQ(fake.onTop[0].window, QString::fromLatin1(c.window));
+        ASSERT_EQ(fake.onTop.size(), 2u) << nom(c.window).toStdString();
+        EXPECT_EQ(fake.onTop[0].window, nom(c.window));
         EXPECT_EQ(fake.onTop[0].topmost, !before);
-        EXPECT_EQ(fake.onTop[1].window, QString::fromLatin1(c.window));
+        EXPECT_EQ(fake.onTop[1].window, nom(c.window));
         EXPECT_EQ(fake.onTop[1].topmost, before);
     }
     // Message and sound change nothing on screen.
@@ -177,42 +186,42 @@ TEST_F(ParamWindow, AlwaysOnTopActsAtOnceOnTheWindowConcernedWhenItIsOpen) {
 }
 
 TEST_F(ParamWindow, ClearingTheMainWindowsOptionTakesItOutOfTheTopLayer) {
-    openStandIn("FConstruction");
+    openStandIn(Fenetre::FConstruction);
     auto* w = open();
     ASSERT_TRUE(w->ChFenetre[0]->isChecked());
     w->ChFenetre[0]->click();
     ASSERT_EQ(fake.onTop.size(), 1u);
     EXPECT_EQ(fake.onTop[0].window, QStringLiteral("FConstruction"));
     EXPECT_FALSE(fake.onTop[0].topmost);
-    EXPECT_EQ(bZel::Fenetres(0, 2).number(), 0);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible).number(), 0);
 }
 
 TEST_F(ParamWindow, TheAttackOptionOnlyChangesTheTableWhileTheAttackWindowIsClosed) {
-    openStandIn("FConstruction");
-    QPointer<QWidget> attaque = openStandIn("FAttaque");
+    openStandIn(Fenetre::FConstruction);
+    QPointer<QWidget> attaque = openStandIn(Fenetre::FAttaque);
     closeWindow(attaque);
     ASSERT_TRUE(attaque.isNull());
     auto* w = open();
     w->ChFenetre[3]->click();
     w->ChFenetre[6]->click(); // the transport window was never opened
-    EXPECT_EQ(bZel::Fenetres(1, 2).number(), 1);
-    EXPECT_EQ(bZel::Fenetres(2, 2).number(), 1);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FAttaque, Colonne::ToujoursVisible).number(), 1);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FTransport, Colonne::ToujoursVisible).number(), 1);
     EXPECT_TRUE(fake.onTop.empty());
 }
 
 TEST_F(ParamWindow, StatesSetInCodeNeitherWriteBackNorChangeTheLayering) {
-    for (const char* name : {"FConstruction", "FAttaque", "FTransport"})
-        openStandIn(name);
+    for (Fenetre f : {Fenetre::FConstruction, Fenetre::FAttaque, Fenetre::FTransport})
+        openStandIn(f);
     auto* w = open();
     // Every box is to change on the next fill; values other than 0 and 1 show
     // whether the boxes wrote their own state back.
-    bZel::Fenetres(0, 2) = 0.0;
-    bZel::Fenetres(0, 3) = 0.0;
-    bZel::Fenetres(0, 4) = 0.0;
-    bZel::Fenetres(1, 2) = 7.0;
-    bZel::Fenetres(1, 3) = 0.0;
-    bZel::Fenetres(1, 4) = 0.0;
-    bZel::Fenetres(2, 2) = -2.0;
+    bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) = 0.0;
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = 0.0;
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Son) = 0.0;
+    bZel::Fenetres(Ligne::FAttaque, Colonne::ToujoursVisible) = 7.0;
+    bZel::Fenetres(Ligne::FAttaque, Colonne::Message) = 0.0;
+    bZel::Fenetres(Ligne::FAttaque, Colonne::Son) = 0.0;
+    bZel::Fenetres(Ligne::FTransport, Colonne::ToujoursVisible) = -2.0;
     const auto fenetres = bZel::Fenetres;
     w->LoadParam();
     EXPECT_EQ(optionStates(w), (QStringList{"-", "-", "-", "x", "-", "-", "x"}));
@@ -237,7 +246,8 @@ TEST_F(ParamWindow, HandEditedOptionCellsShowWhatTheWindowsWillDo) {
         const auto fenetres = bZel::Fenetres;
         w->LoadParam();
         for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(w->ChFenetre[i]->isChecked(), kCells[i].col == 2 ? c.onTop : c.messageOrSound)
+            EXPECT_EQ(w->ChFenetre[i]->isChecked(),
+                      kCells[i].col == Colonne::ToujoursVisible ? c.onTop : c.messageOrSound)
                 << "ChFenetre(" << i << ") for " << c.value.text().toStdString();
         EXPECT_TRUE(sameCells(bZel::Fenetres, fenetres)); // shown, not mended
     }
@@ -272,7 +282,7 @@ TEST_F(ParamWindow, SaveRefusesACapacityThatIsZeroOrNotANumber) {
         EXPECT_TRUE(w->isVisible());
         // The grids reached the tables all the same, but not the file.
         EXPECT_EQ(bZel::Unites(2, 0).text(), QStringLiteral("75"));
-        EXPECT_EQ(bZel::Fenetres(2, 3).number(), 1000);
+        EXPECT_EQ(bZel::Fenetres(Ligne::FTransport, Colonne::CapaciteWagon).number(), 1000);
         EXPECT_EQ(readParam(), sampleParam()) << c.typed;
         EXPECT_FALSE(QFile::exists(paramPath() + QStringLiteral(".new")));
         closeWindow(w);
@@ -294,12 +304,14 @@ TEST_F(ParamWindow, SaveStoresTheFloorOfTheCapacityAndWritesTheFile) {
         w->TW->setText(QString::fromUtf8(c.typed));
         w->BRec->click();
         EXPECT_TRUE(fake.messages.empty()) << c.typed;
-        EXPECT_TRUE(bZel::Fenetres(2, 3).isNumber());
-        EXPECT_EQ(bZel::Fenetres(2, 3).number(), c.stored) << c.typed;
+        EXPECT_TRUE(bZel::Fenetres(Ligne::FTransport, Colonne::CapaciteWagon).isNumber());
+        EXPECT_EQ(bZel::Fenetres(Ligne::FTransport, Colonne::CapaciteWagon).number(), c.stored)
+            << c.typed;
         flush();
         EXPECT_TRUE(w.isNull()) << c.typed; // saved windows close
         rereadFile();
-        EXPECT_EQ(bZel::Fenetres(2, 3).number(), c.stored) << c.typed;
+        EXPECT_EQ(bZel::Fenetres(Ligne::FTransport, Colonne::CapaciteWagon).number(), c.stored)
+            << c.typed;
         w = open();
         EXPECT_EQ(w->TW->text(), QString::fromLatin1(c.shownNext));
         closeWindow(w);
@@ -351,8 +363,8 @@ TEST_F(ParamWindow, ASaveThatCannotWriteTheFileLeavesTheProgramToEnd) {
 }
 
 TEST_F(ParamWindow, ReloadShowsTheFilesValuesAndLeavesTheLayeringAlone) {
-    for (const char* name : {"FConstruction", "FAttaque"})
-        openStandIn(name);
+    for (Fenetre f : {Fenetre::FConstruction, Fenetre::FAttaque})
+        openStandIn(f);
     auto* w = open();
     w->ChFenetre[0]->click(); // main window out of the top layer
     w->ChFenetre[3]->click(); // attack window into it
@@ -366,9 +378,9 @@ TEST_F(ParamWindow, ReloadShowsTheFilesValuesAndLeavesTheLayeringAlone) {
 
     w->BReload->click();
     EXPECT_EQ(optionStates(w), (QStringList{"x", "x", "x", "-", "x", "x", "-"}));
-    EXPECT_EQ(bZel::Fenetres(0, 2).number(), 1);
-    EXPECT_EQ(bZel::Fenetres(1, 2).number(), 0);
-    EXPECT_EQ(bZel::Fenetres(0, 3).number(), 1);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible).number(), 1);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FAttaque, Colonne::ToujoursVisible).number(), 0);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FConstruction, Colonne::Message).number(), 1);
     EXPECT_EQ(fake.onTop.size(), 2u);
     EXPECT_EQ(cell(w->LV[1], 0), QStringLiteral("120"));
     EXPECT_EQ(cell(w->LU[1], 4), QStringLiteral("150"));
@@ -407,7 +419,7 @@ TEST_F(ParamWindow, ClosingWithoutSavingLosesTheGridEditsButKeepsTheOptions) {
     ASSERT_TRUE(w.isNull());
     EXPECT_EQ(bZel::Villes(0, 0).text(), QStringLiteral("120"));
     EXPECT_EQ(bZel::Unites(1, 0).text(), QStringLiteral("180"));
-    EXPECT_EQ(bZel::Fenetres(2, 2).number(), 1);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FTransport, Colonne::ToujoursVisible).number(), 1);
     EXPECT_EQ(readParam(), sampleParam());
 
     w = open();

@@ -68,7 +68,7 @@ TEST_F(ParamFile, RefusesEveryMalformedShapeAndChangesNothing) {
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.message)))
             << c.what << ": " << error.toStdString();
         EXPECT_EQ(villes(0, 0).text(), QStringLiteral("keep")) << c.what;
-        EXPECT_TRUE(fenetres(0, 0).isEmpty()) << c.what;
+        EXPECT_TRUE(fenetres.at(0, 0).isEmpty()) << c.what;
     }
 }
 
@@ -83,9 +83,9 @@ TEST_F(ParamFile, ReadsTextsUnchangedAndWindowFieldsAsLeadingNumbers) {
     EXPECT_TRUE(villes(4, 0).isEmpty());
     EXPECT_EQ(unites(11, 2).text(), QStringLiteral("oui"));
     EXPECT_EQ(unites(0, 2).text(), QStringLiteral(" "));
-    EXPECT_TRUE(fenetres(0, 0).isNumber());
-    EXPECT_EQ(fenetres(0, 0).number(), 19530);
-    EXPECT_EQ(fenetres(2, 3).number(), 500);
+    EXPECT_TRUE(fenetres.at(0, 0).isNumber());
+    EXPECT_EQ(fenetres.at(0, 0).number(), 19530);
+    EXPECT_EQ(fenetres.at(2, 3).number(), 500);
 }
 
 TEST_F(ParamFile, AcceptsTheEdgesOfTheShape) {
@@ -96,23 +96,23 @@ TEST_F(ParamFile, AcceptsTheEdgesOfTheShape) {
     ASSERT_EQ(ParseParam(file, tables), QString());
     EXPECT_EQ(villes(4, 0).text(), QStringLiteral("9"));
     EXPECT_EQ(unites(12, 2).text(), QStringLiteral("oui"));
-    EXPECT_EQ(fenetres(0, 0).number(), 12);
-    EXPECT_EQ(fenetres(0, 1).number(), 1.5);
-    EXPECT_EQ(fenetres(0, 2).number(), 7);
-    EXPECT_EQ(fenetres(0, 3).number(), 0);
-    EXPECT_EQ(fenetres(0, 5).number(), 9);
-    EXPECT_EQ(fenetres(1, 3).number(), 4);
-    EXPECT_TRUE(fenetres(1, 4).isEmpty()); // a record of four fields leaves cell 4 alone
-    EXPECT_TRUE(fenetres(2, 0).isEmpty());
+    EXPECT_EQ(fenetres.at(0, 0).number(), 12);
+    EXPECT_EQ(fenetres.at(0, 1).number(), 1.5);
+    EXPECT_EQ(fenetres.at(0, 2).number(), 7);
+    EXPECT_EQ(fenetres.at(0, 3).number(), 0);
+    EXPECT_EQ(fenetres.at(0, 5).number(), 9);
+    EXPECT_EQ(fenetres.at(1, 3).number(), 4);
+    EXPECT_TRUE(fenetres.at(1, 4).isEmpty()); // a record of four fields leaves cell 4 alone
+    EXPECT_TRUE(fenetres.at(2, 0).isEmpty());
 }
 
 TEST_F(ParamFile, ShortRecordsLeaveTheOtherCellsAsTheyWere) {
-    fenetres(1, 4) = 1.0;
+    fenetres.at(1, 4) = 1.0;
     villes(3, 0) = QStringLiteral("old");
     ASSERT_EQ(ParseParam("1:2|3:4\r\n" + kUnits12 + "\r\n1:2|3:4:5:6\r\n", tables), QString());
     EXPECT_EQ(villes(3, 0).text(), QStringLiteral("old"));
-    EXPECT_EQ(fenetres(1, 4).number(), 1);
-    EXPECT_EQ(fenetres(1, 3).number(), 6);
+    EXPECT_EQ(fenetres.at(1, 4).number(), 1);
+    EXPECT_EQ(fenetres.at(1, 3).number(), 6);
 }
 
 TEST_F(ParamFile, WritesThreeLinesEachEndedByCrLf) {
@@ -132,7 +132,7 @@ TEST_F(ParamFile, RoundTripDropsTheSpareRowsAndRewritesNumbers) {
               "1:2|3:4|5:6|7:8\r\n" + kUnits12 + "\r\n7:1,5:0:-3:|1:2:3:4:5|4::::\r\n");
     // With a comma separator, 1.5 comes back as 1,5, which reads as 1 next time.
     ParseParam(FormatParam(tables, NumberFormat::french()), tables);
-    EXPECT_EQ(fenetres(0, 1).number(), 1);
+    EXPECT_EQ(fenetres.at(0, 1).number(), 1);
     EXPECT_EQ(FormatParam(tables, NumberFormat::dot()).split('\n')[2],
               QByteArray("7:1:0:-3:|1:2:3:4:5|4:0:0:0:\r"));
 }

@@ -1,7 +1,10 @@
 // Time text: reading, writing, one second less, and what typed texts become.
+#include "secondcount.h"
 #include "timetext.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace zel;
 
@@ -55,6 +58,80 @@ TEST(RetireSeconde, ACountdownStartedAtZeroEndsOnTheSecondTick) {
     EXPECT_EQ(t, QStringLiteral("0:00:01"));
     t = RetireSeconde(t);
     EXPECT_EQ(t, QStringLiteral("0:00:00"));
+}
+
+TEST(RetireSecondes, TakesOffEverySecondThatPassedAndStopsAtTheEnd) {
+    struct Case {
+        const char* text;
+        int seconds;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"0:15:00", 1, "0:14:59"},
+        {"0:15:00", 6, "0:14:54"},
+        {"2:00:00", 2400, "1:20:00"},
+        {"0:00:10", 10, "0:00:00"},
+        {"0:00:10", 11, "0:00:00"},
+        {"0:00:10", 86400, "0:00:00"},
+        {"23:59:59", 1, "23:59:58"},
+        {"0:01:00", 0, "0:01:00"},
+        {"0:05", 1, "0:04:59"},
+        // From zero the first second gives 0:00:01, as one tick does; the next ends it.
+        {"0:00:00", 1, "0:00:01"},
+        {"0:00:00", 2, "0:00:00"},
+        {"0:00:00", 50, "0:00:00"},
+        {"garbage", 3, ""},
+        {"", 1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RetireSecondes(QString::fromLatin1(c.text), c.seconds),
+                  QString::fromLatin1(c.after))
+            << c.text << " - " << c.seconds;
+}
+
+TEST(Avertit15, WarnsOnTheTickThatPassesFifteenSecondsLeftUnlessItEnds) {
+    struct Case {
+        const char* before;
+        const char* after;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"0:00:16", "0:00:15", true},  {"0:00:20", "0:00:10", true},  {"0:05:00", "0:00:01", true},
+        {"0:00:20", "0:00:00", false}, {"0:00:15", "0:00:14", false}, {"0:00:17", "0:00:16", false},
+        {"0:00:00", "0:00:01", false}, {"0:00:16", "", false},        {"", "0:00:15", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Avertit15(QString::fromLatin1(c.before), QString::fromLatin1(c.after)), c.warns)
+            << c.before << " -> " << c.after;
+}
+
+// The seconds a countdown's ticks take off, against a clock read at each tick.
+TEST(SecondCount, CountsTheWholeSecondsOfTheClockAndCarriesTheRest) {
+    struct Case {
+        const char* name;
+        qint64 intoSecond;           // already passed of the first second
+        std::vector<qint64> ticksAt; // clock readings, from a start at 0
+        std::vector<int> taken;
+        int untilNextAfter; // after the last tick
+    };
+    const Case cases[] = {
+        {"on time", 0, {1000, 2000, 3001}, {1, 1, 1}, 999},
+        {"late ticks", 0, {1000, 7300, 8000, 8999}, {1, 6, 1, 0}, 1},
+        {"early ticks take none", 0, {999, 1000, 1998, 2000}, {0, 1, 0, 1}, 1000},
+        {"a sleep of forty minutes", 0, {1000, 2'401'500, 2'402'100}, {1, 2400, 1}, 900},
+        {"part way through a second", 400, {600, 1600}, {1, 1}, 1000},
+        {"the clock steps back", 0, {1000, -4000, -3500, -3000}, {1, 0, 0, 1}, 1000},
+        {"a sleep of years", 0, {100LL * 365 * 86'400'000}, {10 * 86400}, 1000},
+    };
+    for (const auto& c : cases) {
+        SecondCount count;
+        count.start(0, c.intoSecond);
+        std::vector<int> taken;
+        for (qint64 at : c.ticksAt)
+            taken.push_back(count.take(at));
+        EXPECT_EQ(taken, c.taken) << c.name;
+        EXPECT_EQ(count.untilNext(c.ticksAt.back()), c.untilNextAfter) << c.name;
+    }
 }
 
 TEST(NormaliseTemps, TurnsWhatIsTypedIntoATimeText) {

@@ -47,6 +47,12 @@ public:
     QString folder;
     QString config; // the configuration folder; "" is the executable's folder
     QRect screen{0, 0, 1280 * 15, 1024 * 15};
+    // The fake clocks, in milliseconds: the true clock the countdowns count
+    // on, and the wall clock (22 December 2026, 06:00 UTC).
+    qint64 trueClock = 5'000'000;
+    qint64 wallClock = 1'797'919'200'000;
+    // The system's own clocks instead, for tests on real timers.
+    bool realClocks = false;
 
     // Runs while the message box is "open", before it is closed.
     std::function<void(const Message&)> whileMessageOpen;
@@ -55,6 +61,11 @@ public:
     void answer(const QString& text, std::function<void()> before = {});
     // Answers not used yet.
     std::size_t pendingAnswers() const { return answers_.size(); }
+    // Time goes by: both clocks move on.
+    void pass(qint64 ms) {
+        trueClock += ms;
+        wallClock += ms;
+    }
 
     void messageBox(const QString& text, MsgIcon icon, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title,
@@ -66,6 +77,8 @@ public:
     QRect screenTwips(const QWidget*) override { return screen; }
     QString executableFolder() override { return folder; }
     QString configFolder() override { return config.isEmpty() ? folder : config; }
+    qint64 trueClockMs() override { return realClocks ? Platform::trueClockMs() : trueClock; }
+    qint64 wallClockMs() override { return realClocks ? Platform::wallClockMs() : wallClock; }
 
 private:
     std::deque<std::pair<QString, std::function<void()>>> answers_;

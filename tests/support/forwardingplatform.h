@@ -27,6 +27,8 @@ public:
     QRect screenTwips(const QWidget* window) override { return to_.screenTwips(window); }
     QString executableFolder() override { return to_.executableFolder(); }
     QString configFolder() override { return to_.configFolder(); }
+    qint64 trueClockMs() override { return to_.trueClockMs(); }
+    qint64 wallClockMs() override { return to_.wallClockMs(); }
 
 private:
     Platform& to_;

@@ -382,21 +382,21 @@ TEST_F(Calculation, WithoutAUsableCapacityTheWagonsAreUnknownAndTheTooltipSaysWh
     };
     auto* w = open();
     for (const Case& c : cases) {
-        bZel::Fenetres(2, 3) = c.capacity;
+        bZel::Fenetres(Ligne::FTransport, Colonne::CapaciteWagon) = c.capacity;
         type(w->TQ, QString::fromLatin1(c.quantity));
         enter(w->TQ);
         EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : ") + QString::fromLatin1(c.wagons))
             << c.quantity << " / " << c.capacity.text().toStdString();
         EXPECT_EQ(w->LWagons->toolTip(), c.tooltip) << c.capacity.text().toStdString();
     }
-    bZel::Fenetres(2, 3).clear();
+    bZel::Fenetres(Ligne::FTransport, Colonne::CapaciteWagon).clear();
     choose(w, Catapulte);
     type(w->TU, QStringLiteral("1"));
     enter(w->TU);
     EXPECT_EQ(w->TQ->text(), QStringLiteral("19200"));
     EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : ?"));
     EXPECT_EQ(w->LWagons->toolTip(), absente);
-    bZel::Fenetres(2, 3) = -1000.0;
+    bZel::Fenetres(Ligne::FTransport, Colonne::CapaciteWagon) = -1000.0;
     clickBox(w, 0); // a re-sum counts again, with the capacity as it now stands
     EXPECT_EQ(w->TQ->text(), QStringLiteral("14200"));
     EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : ?"));

@@ -25,8 +25,8 @@ namespace {
 class Window : public Transport {
 protected:
     FTransport* openByName() {
-        forms::define(QStringLiteral("FTransport"), [] { return new FTransport; });
-        auto* w = qobject_cast<FTransport*>(forms::show(QStringLiteral("FTransport")));
+        forms::define(Fenetre::FTransport, [] { return new FTransport; });
+        auto* w = qobject_cast<FTransport*>(forms::show(Fenetre::FTransport));
         EXPECT_TRUE(w);
         if (w) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
@@ -181,8 +181,8 @@ TEST_F(Window, TheWindowOpensAtItsStoredPlace) {
         {45000.0, 33000.0, {3000, 2200}},
     };
     for (const Case& c : cases) {
-        bZel::Fenetres(2, 0) = c.left;
-        bZel::Fenetres(2, 1) = c.top;
+        bZel::Fenetres(Ligne::FTransport, Colonne::Left) = c.left;
+        bZel::Fenetres(Ligne::FTransport, Colonne::Top) = c.top;
         FTransport w;
         EXPECT_EQ(w.pos(), c.px) << c.left.text().toStdString();
         EXPECT_EQ(w.LeftOuverture, c.px.x() * 15);
@@ -193,7 +193,7 @@ TEST_F(Window, TheWindowOpensAtItsStoredPlace) {
 TEST_F(Window, ClosingStoresAMovedPlaceOnly) {
     writeParam(sampleParam());
     ASSERT_TRUE(bZel::ReadParam());
-    bZel::Fenetres(2, 3) = 1000.0;
+    bZel::Fenetres(Ligne::FTransport, Colonne::CapaciteWagon) = 1000.0;
     const QByteArray before = readParam();
 
     auto* w = open();
@@ -203,8 +203,8 @@ TEST_F(Window, ClosingStoresAMovedPlaceOnly) {
     w = open();
     w->move(w->pos() + QPoint(40, -10));
     closeAndDiscard(w);
-    EXPECT_EQ(bZel::Fenetres(2, 0).number(), 9030 + 600);
-    EXPECT_EQ(bZel::Fenetres(2, 1).number(), 300 - 150);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FTransport, Colonne::Left).number(), 9030 + 600);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FTransport, Colonne::Top).number(), 300 - 150);
     EXPECT_TRUE(readParam().contains("|9630:150:0:1000:0\r\n"));
     EXPECT_TRUE(fake.messages.empty());
 
@@ -218,14 +218,14 @@ TEST_F(Window, DestroyedWithoutClosingItStoresNothing) {
     auto* w = open();
     w->move(100, 100);
     delete w;
-    EXPECT_EQ(bZel::Fenetres(2, 0).number(), 9030);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FTransport, Colonne::Left).number(), 9030);
     EXPECT_TRUE(readParam().isEmpty());
 }
 
 TEST_F(Window, TheWindowGoesOnTopOnlyWhenItsOptionIsSet) {
     { FTransport w; }
     EXPECT_TRUE(fake.onTop.empty());
-    bZel::Fenetres(2, 2) = 1.0;
+    bZel::Fenetres(Ligne::FTransport, Colonne::ToujoursVisible) = 1.0;
     { FTransport w; }
     ASSERT_EQ(fake.onTop.size(), 1u);
     EXPECT_EQ(fake.onTop[0].window, QStringLiteral("FTransport"));
@@ -236,9 +236,9 @@ TEST_F(Window, ShowingItAgainWhileOpenBringsTheSameWindow) {
     FTransport* w = openByName();
     ASSERT_TRUE(w);
     type(w->TU, QStringLiteral("7"));
-    bZel::Fenetres(2, 0) = 0.0; // the load step does not run again
-    EXPECT_EQ(forms::show(QStringLiteral("FTransport")), w);
-    EXPECT_EQ(forms::find(QStringLiteral("FTransport")), w);
+    bZel::Fenetres(Ligne::FTransport, Colonne::Left) = 0.0; // the load step does not run again
+    EXPECT_EQ(forms::show(Fenetre::FTransport), w);
+    EXPECT_EQ(forms::find(Fenetre::FTransport), w);
     EXPECT_EQ(w->pos(), QPoint(602, 20));
     EXPECT_EQ(w->TU->text(), QStringLiteral("7"));
 }
@@ -253,7 +253,7 @@ TEST_F(Window, ReopeningShowsAnEmptyWindow) {
     paste(w, QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\n9\r\n9\r\n9\r\n9\r\n\r\n1\r\n1\r\n1\r\n1"));
     ASSERT_FALSE(w->TCopy->toPlainText().isEmpty());
     closeAndDiscard(w);
-    EXPECT_FALSE(forms::find(QStringLiteral("FTransport")));
+    EXPECT_FALSE(forms::find(Fenetre::FTransport));
 
     w = openByName();
     ASSERT_TRUE(w);

@@ -16,9 +16,9 @@ namespace zel::test {
 
 void Transport::SetUp() {
     ZelTest::SetUp();
-    bZel::Fenetres(2, 0) = 9030.0;
-    bZel::Fenetres(2, 1) = 300.0;
-    bZel::Fenetres(2, 3) = 1000.0;
+    bZel::Fenetres(Ligne::FTransport, Colonne::Left) = 9030.0;
+    bZel::Fenetres(Ligne::FTransport, Colonne::Top) = 300.0;
+    bZel::Fenetres(Ligne::FTransport, Colonne::CapaciteWagon) = 1000.0;
 }
 
 FTransport* Transport::open() {

@@ -2,11 +2,18 @@
 // as its own process on the X server, found and driven from outside.
 #include "xtools.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +51,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QFile::exists(path("zel")));
         ASSERT_TRUE(QDir(path("sons")).exists());
+        QFile::remove(path("zel.decomptes")); // the countdowns a test left running
         setParam(kParam);
     }
     void TearDown() override {
@@ -61,9 +69,17 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(content);
     }
-    static QByteArray param() {
-        QFile f(path("zel.prm"));
+    static QByteArray param() { return content("zel.prm"); }
+    static QByteArray content(const char* name) {
+        QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The colour the screen shows at a point.
+    static QColor colourAt(QPoint at) {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x(), at.y(), 1, 1)
+            .toImage()
+            .pixelColor(0, 0);
     }
 
     void start() {
@@ -160,6 +176,67 @@ TEST_F(Installed, SoundIsLoadedWithTheFirstCueNotAtStartUp) {
     ASSERT_TRUE(ends());
     EXPECT_EQ(zel.exitCode(), 0);
     EXPECT_EQ(param(), quiet);
+}
+
+TEST_F(Installed, CountdownsGoOnWhileItIsClosedAndWhatEndedIsSaidAtTheNextStart) {
+    start();
+    unsigned long id = window();
+    ASSERT_NE(id, 0u);
+    const QPoint t0(400 + 36 + 28, 300 + 20 + 8), t1(400 + 112 + 28, 300 + 20 + 8);
+    click(1, t0);
+    xdotool({QStringLiteral("type"), QStringLiteral("1.00.00")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    click(1, t1);
+    xdotool({QStringLiteral("type"), QStringLiteral("0.08")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    // Both kept as they start: an hour, and eight seconds.
+    ASSERT_TRUE(waitFor([&] { return content("zel.decomptes").contains("\nT1 "); }));
+    const QList<QByteArray> lines = content("zel.decomptes").split('\n');
+    ASSERT_EQ(lines.size(), 5) << content("zel.decomptes").toStdString();
+    const QList<QByteArray> first = lines[1].split(' '), second = lines[2].split(' ');
+    ASSERT_EQ(first.value(0), "T0");
+    EXPECT_EQ(first.value(2), "3600");
+    ASSERT_EQ(second.value(0), "T1");
+    EXPECT_EQ(second.value(2), "8");
+    const qint64 endOfSecond = second.value(1).toLongLong() + 8000;
+
+    // Closed with its close image before the short one ends.
+    click(1, QPoint(400, 300) + QPoint(164, 9));
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(zel.exitCode(), 0);
+    ASSERT_LT(QDateTime::currentMSecsSinceEpoch(), endOfSecond);
+    waitFor([&] { return QDateTime::currentMSecsSinceEpoch() > endOfSecond + 500; }, 12000);
+
+    // The next start: the hour goes on, the short one is red, and one box
+    // says that it ended.
+    start();
+    QList<unsigned long> shown;
+    ASSERT_TRUE(waitFor([&] { return (shown = windowsOf(zel.processId())).size() == 2; }));
+    unsigned long box = 0;
+    for (unsigned long w : shown)
+        if (windowInfo(w).geometry.size() == QSize(175, 102))
+            id = w;
+        else
+            box = w;
+    ASSERT_NE(box, 0u);
+    EXPECT_TRUE(
+        property(box, QStringLiteral("_NET_WM_WINDOW_TYPE")).contains(QStringLiteral("DIALOG")));
+    EXPECT_EQ(property(box, QStringLiteral("WM_NAME")), QStringLiteral("\"ZeL\""));
+    key(box, "Return");
+    ASSERT_TRUE(waitFor([&] { return windowsOf(zel.processId()).size() == 1; }));
+    EXPECT_EQ(colourAt(t0 + QPoint(-25, 0)), QColor(255, 192, 128));
+    EXPECT_EQ(colourAt(t1 + QPoint(-25, 0)), QColor(255, 0, 0));
+    // Kept as it goes on, from the same moment; the short one as ended.
+    EXPECT_TRUE(content("zel.decomptes").contains("\n" + lines[1] + "\nT1 fini\nfin\n"))
+        << content("zel.decomptes").toStdString();
+    // Alt+F4 ends it too; nothing said again at the start after.
+    key(id, "alt+F4");
+    ASSERT_TRUE(ends());
+    start();
+    id = window();
+    QTest::qWait(500);
+    EXPECT_EQ(windowsOf(zel.processId()).size(), 1);
+    EXPECT_EQ(colourAt(t1 + QPoint(-25, 0)), QColor(255, 0, 0));
 }
 
 TEST_F(Installed, WithoutItsFileItShowsTheStopBoxAndExitsWithAFailure) {

@@ -3,7 +3,7 @@
 #include "FConstruction.h"
 #include "Image.h"
 #include "bzel.h"
-#include "forwardingplatform.h"
+#include "realplatform.h"
 #include "twips.h"
 #include "xtools.h"
 #include "zeltest.h"
@@ -17,22 +17,12 @@ using namespace zel::x11;
 
 namespace {
 
-// The fake platform, with the real window layering.
-class RealLayering final : public ForwardingPlatform {
-public:
-    using ForwardingPlatform::ForwardingPlatform;
-    void setOnTop(QWidget* w, bool top) override { qtPlatform().setOnTop(w, top); }
-    QRect screenTwips(const QWidget* w) override { return qtPlatform().screenTwips(w); }
-};
-
-class RealWindow : public ZelTest {
+class RealWindow : public RealXTest {
 protected:
     void SetUp() override {
-        ZelTest::SetUp();
-        installPlatform(&layering);
-        writeParam(sampleParam());
-        ASSERT_TRUE(bZel::ReadParam());
-        bZel::Fenetres(0, 2) = 0.0; // not always on top, unless a test says so
+        RealXTest::SetUp();
+        // Not always on top, unless a test says so.
+        bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) = 0.0;
     }
 
     // Shows the window and waits until the X server shows it.
@@ -48,8 +38,6 @@ protected:
         return property(w->winId(), QStringLiteral("_NET_WM_STATE"))
             .contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
     }
-
-    RealLayering layering{fake};
 };
 
 TEST_F(RealWindow, IsMappedFramelessAtItsStoredPlaceAndSize) {
@@ -60,8 +48,8 @@ TEST_F(RealWindow, IsMappedFramelessAtItsStoredPlaceAndSize) {
     };
     const Case cases[] = {{4500, 3000, nullptr, 102}, {16275, 300, "2", 62}, {0, 0, "1", 42}};
     for (const auto& c : cases) {
-        bZel::Fenetres(0, 0) = c.left;
-        bZel::Fenetres(0, 1) = c.top;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = c.left;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Top) = c.top;
         if (c.hiddenCity) bZel::Villes(QByteArray(c.hiddenCity).toInt(), 0) = QStringLiteral("-");
         FConstruction* w = open();
         const QRect expected(twipsToPx(c.left), twipsToPx(c.top), 175, c.height);
@@ -91,7 +79,7 @@ TEST_F(RealWindow, ARealDragMovesItAndTheCloseImageSavesTheNewPlace) {
         writeParam(sampleParam());
         bZel::Fenetres.clear();
         ASSERT_TRUE(bZel::ReadParam());
-        bZel::Fenetres(0, 2) = 0.0;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) = 0.0;
         fake.endings.clear();
         QPointer<FConstruction> w = open();
         const QRect start = windowInfo(w->winId()).geometry;
@@ -121,20 +109,20 @@ TEST_F(RealWindow, AlwaysOnTopSetsAndClearsTheLayerWithoutMovingIt) {
     const QRect place = windowInfo(w->winId()).geometry;
     ASSERT_FALSE(above(w));
 
-    bZel::SetOnTop(w, bZel::HWND_TOPMOST);
+    bZel::SetOnTop(w, bZel::Ordre::Topmost);
     EXPECT_TRUE(waitFor([&] { return above(w); }));
     EXPECT_EQ(windowInfo(w->winId()).geometry, place);
     EXPECT_TRUE(windowInfo(w->winId()).viewable);
     EXPECT_EQ(w->frameGeometry(), place);
 
-    bZel::SetOnTop(w, bZel::HWND_NOTOPMOST);
+    bZel::SetOnTop(w, bZel::Ordre::NoTopmost);
     EXPECT_TRUE(waitFor([&] { return !above(w); }));
     EXPECT_EQ(windowInfo(w->winId()).geometry, place);
     EXPECT_TRUE(windowInfo(w->winId()).viewable);
     delete w;
 
     // With its option set, the window opens in the layer, at its place.
-    bZel::Fenetres(0, 2) = 1.0;
+    bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) = 1.0;
     w = open();
     EXPECT_TRUE(waitFor([&] { return above(w); }));
     EXPECT_EQ(windowInfo(w->winId()).geometry.topLeft(), place.topLeft());

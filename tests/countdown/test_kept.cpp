@@ -1,0 +1,307 @@
+// The strip's countdowns come back after the program ends: the file beside
+// the settings is written when a countdown starts, stops, is changed or ends,
+// and the next window takes each one up where it would stand had it run all
+// along on the (fake) wall clock.
+#include "FConstruction.h"
+#include "Image.h"
+#include "bzel.h"
+#include "countdowntest.h"
+#include "keptcountdowns.h"
+#include "look.h"
+#include "secondtimer.h"
+#include "textbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace zel;
+using namespace zel::test;
+
+namespace {
+
+class Kept : public SoundingCountdownTest {
+protected:
+    // A window as the program starts it, once its first events have run.
+    FConstruction* start() {
+        auto* w = new FConstruction;
+        w->show();
+        QCoreApplication::processEvents();
+        return w;
+    }
+    // The program ends however it ends: the window is gone, nothing more runs.
+    static void end(FConstruction* w) { delete w; }
+
+    static void type(FConstruction* w, int i, const QString& typed) {
+        w->T[i]->setFocus();
+        w->T[i]->selectWhole();
+        QTest::keyClicks(w->T[i], typed);
+        QTest::keyClick(w->T[i], Qt::Key_Return);
+    }
+    void startLibre(FConstruction* w, const QString& time, const QString& message) {
+        fake.answer(time);
+        fake.answer(message);
+        QTest::mouseClick(w->ILibre[0], Qt::LeftButton);
+    }
+
+    QString path() const { return QDir(dir.path()).filePath(QStringLiteral("zel.decomptes")); }
+    QByteArray file() const {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void setFile(const QByteArray& content) const {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    KeptCountdowns kept() const { return readKeptCountdowns(file()).value_or(KeptCountdowns{}); }
+};
+
+TEST_F(Kept, RunningCountdownsComeBackWithTheirTrueTimeLeft) {
+    auto* w = start();
+    type(w, 0, QStringLiteral("2:00:00"));
+    type(w, 5, QStringLiteral("45"));
+    QTest::mouseClick(w->IOr[0], Qt::LeftButton);
+    startLibre(w, QStringLiteral("1:00:00"), QStringLiteral("Rentrer les troupes"));
+    fake.pass(10'400); // ten ticks and a bit
+    for (int n = 0; n < 10; ++n)
+        w->Timer1_Timer(0);
+    end(w);
+
+    fake.pass(10 * 60'000); // ten minutes closed
+    fake.trueClock = 1000;  // the computer restarted meanwhile
+    w = start();
+    EXPECT_EQ(w->T[0]->text(), QStringLiteral("1:49:50"));
+    EXPECT_EQ(w->T[5]->text(), QStringLiteral("0:34:50"));
+    EXPECT_EQ(w->IOr[0]->toolTip(), QStringLiteral("0:04:50"));
+    EXPECT_EQ(w->ILibre[0]->toolTip(), QStringLiteral("0:49:50"));
+    EXPECT_TRUE(w->TimerOr->isActive());
+    EXPECT_EQ(w->IOr[0]->picture(), kOrMarche);
+    for (int i : {0, 5}) {
+        EXPECT_TRUE(w->Timer1[i]->isActive()) << i;
+        EXPECT_EQ(background(w->T[i]), colours::lightOrange) << i;
+    }
+    EXPECT_TRUE(w->TimerLibre->isActive());
+    EXPECT_EQ(w->ILibre[0]->picture(), kLibreMarche);
+    EXPECT_EQ(w->MessageLibre, QStringLiteral("Rentrer les troupes"));
+    // Their next second is the one they were on: 0.4 s of it had passed.
+    EXPECT_EQ(w->Timer1[0]->interval(), 600);
+    fake.pass(600);
+    w->Timer1_Timer(0);
+    EXPECT_EQ(w->T[0]->text(), QStringLiteral("1:49:49"));
+    // The others stay as they were: idle and empty.
+    for (int i : {1, 2, 3, 4, 6, 7}) {
+        EXPECT_FALSE(w->Timer1[i]->isActive()) << i;
+        EXPECT_EQ(w->T[i]->text(), QString()) << i;
+    }
+    EXPECT_TRUE(fake.soundsPlayed.isEmpty());
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(Kept, WhatEndedWhileClosedShowsEndedAndIsListedOnce) {
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Son) = 1.0;
+    auto* w = start();
+    type(w, 2, QStringLiteral("0:30"));
+    type(w, 7, QStringLiteral("1"));
+    type(w, 1, QStringLiteral("2:00:00"));
+    QTest::mouseClick(w->IOr[0], Qt::LeftButton);
+    startLibre(w, QStringLiteral("5"), QStringLiteral("Les chariots sont pleins"));
+    end(w);
+    ASSERT_TRUE(fake.messages.empty());
+
+    fake.pass(16 * 60'000);
+    w = start();
+    // The city boxes red at 0:00:00, the buttons idle; the other one goes on.
+    for (int i : {2, 7}) {
+        EXPECT_EQ(w->T[i]->text(), QStringLiteral("0:00:00")) << i;
+        EXPECT_EQ(background(w->T[i]), colours::red) << i;
+        EXPECT_FALSE(w->Timer1[i]->isActive()) << i;
+    }
+    EXPECT_EQ(w->T[1]->text(), QStringLiteral("1:44:00"));
+    EXPECT_FALSE(w->TimerOr->isActive());
+    EXPECT_EQ(w->IOr[0]->toolTip(),
+              QStringLiteral("Démarrer/Arrêter le chronomètre pour la récolte d'or (15mn)"));
+    EXPECT_EQ(w->IOr[0]->picture(), kOr);
+    EXPECT_FALSE(w->TimerLibre->isActive());
+    EXPECT_EQ(w->ILibre[0]->toolTip(), QStringLiteral("Décompte libre"));
+    EXPECT_EQ(w->ILibre[0]->picture(), kLibre);
+    EXPECT_EQ(w->MessageLibre, QString());
+    // No cue; one box, each line in the words of its own end.
+    EXPECT_TRUE(fake.soundsPlayed.isEmpty());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, QStringLiteral("Fin de Construction pour la ville  2\r\n"
+                                                    "Fin de Formation pour la ville  4\r\n"
+                                                    "Fin du chronomètre pour la récolte d'or\r\n"
+                                                    "Les chariots sont pleins"));
+    EXPECT_EQ(fake.messages[0].title, QStringLiteral("ZeL"));
+    EXPECT_EQ(fake.messages[0].icon, MsgIcon::None);
+    end(w);
+
+    // Said once: the next start shows the red boxes again, and no box.
+    fake.messages.clear();
+    fake.pass(60'000);
+    w = start();
+    EXPECT_EQ(background(w->T[2]), colours::red);
+    EXPECT_TRUE(fake.messages.empty());
+    // A click makes a red box white, and it stays so.
+    QTest::mouseClick(w->T[2], Qt::LeftButton);
+    EXPECT_EQ(background(w->T[2]), colours::white);
+    end(w);
+    w = start();
+    EXPECT_EQ(background(w->T[2]), colours::white);
+    EXPECT_EQ(w->T[2]->text(), QString());
+    EXPECT_EQ(background(w->T[7]), colours::red);
+}
+
+TEST_F(Kept, TheStartUpListFollowsTheWindowsMessageOption) {
+    auto* w = start();
+    type(w, 0, QStringLiteral("1"));
+    startLibre(w, QStringLiteral("1"), QString()); // no message typed
+    end(w);
+    bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = 0.0;
+    fake.pass(3'600'000);
+    w = start();
+    EXPECT_EQ(background(w->T[0]), colours::red); // the red box says it
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, QStringLiteral("Fin du décompte libre"));
+}
+
+TEST_F(Kept, StoppedCountdownsComeBackEmpty) {
+    auto* w = start();
+    type(w, 0, QStringLiteral("10"));
+    type(w, 1, QStringLiteral("10"));
+    QTest::mouseClick(w->T[0], Qt::LeftButton); // stopped by a click
+    QTest::keyClick(w->T[1], Qt::Key_5);        // stopped by a key
+    QTest::mouseClick(w->IOr[0], Qt::LeftButton);
+    QTest::mouseClick(w->IOr[0], Qt::LeftButton);
+    startLibre(w, QStringLiteral("10"), QStringLiteral("x"));
+    QTest::mouseClick(w->ILibre[0], Qt::LeftButton);
+    end(w);
+    w = start();
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_FALSE(w->Timer1[i]->isActive()) << i;
+        EXPECT_EQ(w->T[i]->text(), QString()) << i;
+        EXPECT_EQ(background(w->T[i]), colours::white) << i;
+    }
+    EXPECT_FALSE(w->TimerOr->isActive());
+    EXPECT_FALSE(w->TimerLibre->isActive());
+    EXPECT_EQ(w->MessageLibre, QString());
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(Kept, TheFileIsWrittenAtEachChangeAndNotAtTheTicks) {
+    auto* w = start();
+    EXPECT_FALSE(QFile::exists(path())); // nothing yet to keep
+    type(w, 4, QStringLiteral("10"));
+    const KeptCountdown started = *kept()[4];
+    EXPECT_EQ(started.startedMs, fake.wallClock);
+    EXPECT_EQ(started.seconds, 600);
+
+    // Ticks change the text, not the file.
+    const QByteArray before = file();
+    for (int n = 0; n < 5; ++n) {
+        fake.pass(1000);
+        w->Timer1_Timer(4);
+    }
+    EXPECT_EQ(file(), before);
+
+    // A new time typed while it runs.
+    fake.pass(300);
+    type(w, 4, QStringLiteral("20"));
+    EXPECT_EQ(kept()[4]->seconds, 1200);
+    EXPECT_EQ(kept()[4]->startedMs, fake.wallClock);
+    // Pasted while it runs.
+    fake.pass(300);
+    w->T[4]->selectAll();
+    w->T[4]->insert(QStringLiteral("0:00:02")); // as a paste does
+    EXPECT_EQ(kept()[4]->seconds, 2);
+    // It ends: kept as ended.
+    fake.pass(2000);
+    w->Timer1_Timer(4);
+    ASSERT_EQ(background(w->T[4]), colours::red);
+    EXPECT_TRUE(kept()[4]->ended);
+    // The free countdown's message is kept once it is typed.
+    startLibre(w, QStringLiteral("3"), QStringLiteral("Fin"));
+    EXPECT_EQ(kept()[kDecompteLibre]->message, QStringLiteral("Fin"));
+    // Stopped: no longer kept.
+    QTest::mouseClick(w->ILibre[0], Qt::LeftButton);
+    EXPECT_FALSE(kept()[kDecompteLibre]);
+    QTest::mouseClick(w->T[4], Qt::LeftButton);
+    EXPECT_EQ(kept(), KeptCountdowns{});
+}
+
+TEST_F(Kept, AKeptCountdownFromTheFutureResumesAtTheTimeItWasGiven) {
+    KeptCountdowns future;
+    KeptCountdown k;
+    k.startedMs = fake.wallClock + 3 * 3'600'000; // the clock was set back three hours
+    k.seconds = 1800;
+    future[6] = k;
+    future[kDecompteOr] = k;
+    setFile(writeKeptCountdowns(future));
+    auto* w = start();
+    EXPECT_EQ(w->T[6]->text(), QStringLiteral("0:30:00"));
+    EXPECT_TRUE(w->Timer1[6]->isActive());
+    EXPECT_EQ(w->IOr[0]->toolTip(), QStringLiteral("0:30:00"));
+    // Kept again from now, so the next start counts from here.
+    EXPECT_EQ(kept()[6]->startedMs, fake.wallClock);
+    EXPECT_EQ(kept()[kDecompteOr]->startedMs, fake.wallClock);
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(Kept, AnUnreadableFileIsIgnoredAndReplacedAtTheNextChange) {
+    const QByteArray bad[] = {
+        "", "not a state file",
+        QByteArray("ZeL d\xc3\xa9") + "comptes 1\nT0 1797919200000 60\n", // cut short
+        QByteArray(100 * 1024, 'x'),                                      // far too big
+    };
+    for (const QByteArray& content : bad) {
+        setFile(content);
+        auto* w = start();
+        for (int i = 0; i < 8; ++i)
+            EXPECT_FALSE(w->Timer1[i]->isActive()) << i;
+        EXPECT_TRUE(fake.messages.empty());
+        EXPECT_EQ(file(), content); // left alone until something changes
+        type(w, 3, QStringLiteral("5"));
+        ASSERT_TRUE(kept()[3]);
+        EXPECT_EQ(kept()[3]->seconds, 300);
+        end(w);
+        QFile::remove(path());
+    }
+    // A folder where the file should be cannot be read either.
+    ASSERT_TRUE(QDir().mkpath(path()));
+    auto* w = start();
+    EXPECT_FALSE(w->Timer1[0]->isActive());
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(Kept, AFileThatCannotBeWrittenIsSaidOnceAndTheCountdownsGoOn) {
+    // A folder where the file should be makes every write fail, even as root.
+    ASSERT_TRUE(QDir().mkpath(path()));
+    auto* w = start();
+    type(w, 0, QStringLiteral("5"));
+    type(w, 1, QStringLiteral("5"));
+    EXPECT_TRUE(w->Timer1[0]->isActive());
+    EXPECT_TRUE(w->Timer1[1]->isActive());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_TRUE(fake.messages[0].text.startsWith(
+        QStringLiteral("Impossible d'enregistrer les décomptes en cours :\r\n")));
+    EXPECT_TRUE(fake.messages[0].text.contains(QDir::toNativeSeparators(path())));
+    EXPECT_FALSE(QFile::exists(bZel::CheminParam())); // the settings are not touched
+}
+
+TEST_F(Kept, AHiddenCitysCountdownsAreDropped) {
+    auto* w = start();
+    type(w, 6, QStringLiteral("30"));
+    type(w, 0, QStringLiteral("30"));
+    end(w);
+    bZel::Villes(3, 0) = QStringLiteral("-");
+    w = start();
+    EXPECT_FALSE(w->Timer1[6]->isActive());
+    EXPECT_EQ(w->T[6]->text(), QString());
+    EXPECT_TRUE(w->Timer1[0]->isActive());
+    EXPECT_FALSE(kept()[6]);
+    EXPECT_TRUE(kept()[0]);
+}
+
+} // namespace

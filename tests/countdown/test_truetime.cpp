@@ -1,0 +1,242 @@
+// The main window's countdowns keep true time: each tick takes off the whole
+// seconds that really passed, read from the platform's clock, whether the
+// tick comes on time, late (the program held up, the machine asleep) or
+// early, and whether the clock steps back. The fake clock drives them
+// (test_heldup.cpp holds the process up for real).
+#include "FConstruction.h"
+#include "Image.h"
+#include "bzel.h"
+#include "countdowntest.h"
+#include "look.h"
+#include "secondtimer.h"
+#include "textbox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include <vector>
+
+using namespace zel;
+using namespace zel::test;
+
+namespace {
+
+// A step of a scenario: the clock moves on by pass ms (negative: it steps
+// back), the countdown's timer ticks if it still runs, and it then shows.
+struct Step {
+    qint64 pass;
+    const char* shown;
+};
+
+struct Scenario {
+    const char* name;
+    const char* start; // the time the countdown is given
+    std::vector<Step> steps;
+    int ends;         // 0 or 1: the end's cue (and message) heard that many times
+    int warnings = 0; // the 15-second cue, for the free countdown
+};
+
+class TrueTime : public SoundingCountdownTest {
+protected:
+    void SetUp() override {
+        SoundingCountdownTest::SetUp();
+        w = new FConstruction;
+        w->show();
+    }
+
+    void startCity(int i, const QString& typed) {
+        w->T[i]->setFocus();
+        w->T[i]->selectWhole();
+        QTest::keyClicks(w->T[i], typed);
+        QTest::keyClick(w->T[i], Qt::Key_Return);
+    }
+
+    FConstruction* w = nullptr;
+};
+
+// The eight city boxes all count the same way: one table, box 3.
+TEST_F(TrueTime, ACityCountdownTakesOffTheSecondsThatReallyPassed) {
+    const Scenario scenarios[] = {
+        {"a normal run", "0:00:03", {{1000, "0:00:02"}, {1000, "0:00:01"}, {1000, "0:00:00"}}, 1},
+        {"a tick that comes early takes none, the next one its second",
+         "0:01:00",
+         {{999, "0:01:00"}, {1, "0:00:59"}, {1000, "0:00:58"}},
+         0},
+        {"a late tick takes every second, the fraction is carried",
+         "0:01:00",
+         {{1000, "0:00:59"}, {6300, "0:00:53"}, {700, "0:00:52"}, {1000, "0:00:51"}},
+         0},
+        {"forty minutes asleep in a two-hour countdown",
+         "2:00:00",
+         {{1000, "1:59:59"}, {2'400'000, "1:19:59"}, {1000, "1:19:58"}},
+         0},
+        {"a sleep across the end ends it at the first tick, once",
+         "0:10:00",
+         {{1000, "0:09:59"}, {2'400'000, "0:00:00"}, {1000, "0:00:00"}, {5000, "0:00:00"}},
+         1},
+        {"started at zero, a late first tick ends it",
+         "0",
+         {{3000, "0:00:00"}, {1000, "0:00:00"}},
+         1},
+        {"the clock steps back: nothing is taken, then it counts from there",
+         "0:01:00",
+         {{1000, "0:00:59"}, {-5000, "0:00:59"}, {999, "0:00:59"}, {1, "0:00:58"}},
+         0},
+    };
+    const int i = 3;
+    for (const auto& s : scenarios) {
+        fake.messages.clear();
+        fake.soundsPlayed.clear();
+        w->showMinimized();
+        startCity(i, QString::fromLatin1(s.start));
+        ASSERT_TRUE(w->Timer1[i]->isActive()) << s.name;
+        for (const Step& step : s.steps) {
+            fake.pass(step.pass);
+            if (w->Timer1[i]->isActive()) w->Timer1_Timer(i);
+            EXPECT_EQ(w->T[i]->text(), QString::fromLatin1(step.shown)) << s.name;
+        }
+        EXPECT_EQ(fake.soundsPlayed.count(QStringLiteral("ff2")), s.ends) << s.name;
+        EXPECT_EQ(int(fake.messages.size()), s.ends) << s.name;
+        EXPECT_EQ(w->Timer1[i]->isActive(), s.ends == 0) << s.name;
+        EXPECT_EQ(background(w->T[i]), s.ends ? colours::red : colours::lightOrange) << s.name;
+        // The ordinary end, whenever it comes: the minimised window is restored.
+        EXPECT_EQ(w->isMinimized(), s.ends == 0) << s.name;
+        if (s.ends) {
+            EXPECT_EQ(fake.messages[0].text, QStringLiteral("Fin de Formation pour la ville  2"));
+        }
+        w->T_Click(i);
+        w->showNormal();
+    }
+}
+
+TEST_F(TrueTime, AfterALateTickTheNextComesOnTheCountdownsOwnSecond) {
+    startCity(0, QStringLiteral("5"));
+    EXPECT_EQ(w->Timer1[0]->interval(), 1000);
+    fake.pass(6300); // held up: the tick comes 6.3 s after the start
+    w->Timer1_Timer(0);
+    EXPECT_EQ(w->T[0]->text(), QStringLiteral("0:04:54"));
+    // The next tick is due at the seventh second, not a whole second from now.
+    EXPECT_TRUE(w->Timer1[0]->isActive());
+    EXPECT_EQ(w->Timer1[0]->interval(), 700);
+    fake.pass(700);
+    w->Timer1_Timer(0);
+    EXPECT_EQ(w->T[0]->text(), QStringLiteral("0:04:53"));
+    EXPECT_EQ(w->Timer1[0]->interval(), 1000);
+}
+
+TEST_F(TrueTime, ATimeGivenWhileItRunsIsWhereTheCountdownGoesOnFrom) {
+    startCity(2, QStringLiteral("10"));
+    fake.pass(1000);
+    w->Timer1_Timer(2);
+    ASSERT_EQ(w->T[2]->text(), QStringLiteral("0:09:59"));
+
+    // Typed: the key stops it, Enter starts it from the new text.
+    fake.pass(400);
+    startCity(2, QStringLiteral("1:00:00"));
+    fake.pass(700); // the old schedule's second: too early for the new text
+    w->Timer1_Timer(2);
+    EXPECT_EQ(w->T[2]->text(), QStringLiteral("1:00:00"));
+    fake.pass(300);
+    w->Timer1_Timer(2);
+    EXPECT_EQ(w->T[2]->text(), QStringLiteral("0:59:59"));
+
+    // Pasted with the mouse while it runs: it goes on from the pasted text,
+    // a whole second after the paste.
+    fake.pass(500);
+    QApplication::clipboard()->setText(QStringLiteral("0:20:00"));
+    w->T[2]->selectAll();
+    w->T[2]->paste();
+    ASSERT_EQ(w->T[2]->text(), QStringLiteral("0:20:00"));
+    EXPECT_TRUE(w->Timer1[2]->isActive());
+    fake.pass(500);
+    w->Timer1_Timer(2);
+    EXPECT_EQ(w->T[2]->text(), QStringLiteral("0:20:00"));
+    fake.pass(500);
+    w->Timer1_Timer(2);
+    EXPECT_EQ(w->T[2]->text(), QStringLiteral("0:19:59"));
+    fake.pass(3000);
+    w->Timer1_Timer(2);
+    EXPECT_EQ(w->T[2]->text(), QStringLiteral("0:19:56"));
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(TrueTime, TheGoldStopwatchTakesOffTheSecondsThatReallyPassed) {
+    const Scenario scenarios[] = {
+        {"a normal run", "", {{1000, "0:14:59"}, {1000, "0:14:58"}}, 0},
+        {"a late tick", "", {{1000, "0:14:59"}, {4500, "0:14:55"}, {500, "0:14:54"}}, 0},
+        {"an early tick", "", {{600, "0:15:00"}, {400, "0:14:59"}}, 0},
+        {"asleep across the end", "", {{1000, "0:14:59"}, {3'600'000, ""}, {1000, ""}}, 1},
+        {"the clock steps back", "", {{-60'000, "0:15:00"}, {1000, "0:14:59"}}, 0},
+        // The tip is the stopwatch's state: it goes on from what it says.
+        {"its text changed", "0:00:05", {{1000, "0:00:04"}, {10'000, ""}}, 1},
+    };
+    const QString idle = w->IOr[0]->toolTip();
+    for (const auto& s : scenarios) {
+        fake.soundsPlayed.clear();
+        QTest::mouseClick(w->IOr[0], Qt::LeftButton);
+        ASSERT_TRUE(w->TimerOr->isActive()) << s.name;
+        if (*s.start) w->IOr[0]->changeToolTip(QString::fromLatin1(s.start));
+        for (const Step& step : s.steps) {
+            fake.pass(step.pass);
+            if (w->TimerOr->isActive()) w->TimerOr_Timer();
+            EXPECT_EQ(w->IOr[0]->toolTip(), *step.shown ? QString::fromLatin1(step.shown) : idle)
+                << s.name;
+        }
+        EXPECT_EQ(fake.soundsPlayed.count(QStringLiteral("FinOr")), s.ends) << s.name;
+        EXPECT_EQ(w->TimerOr->isActive(), s.ends == 0) << s.name;
+        if (w->TimerOr->isActive()) QTest::mouseClick(w->IOr[0], Qt::LeftButton);
+    }
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(TrueTime, TheFreeCountdownTakesOffTheSecondsThatReallyPassed) {
+    const Scenario scenarios[] = {
+        {"a normal run past the warning",
+         "0:17",
+         {{1000, "0:00:16"}, {1000, "0:00:15"}, {1000, "0:00:14"}},
+         0,
+         1},
+        {"a late tick across fifteen seconds warns once",
+         "0:30",
+         {{1000, "0:00:29"}, {19'000, "0:00:10"}, {1000, "0:00:09"}},
+         0,
+         1},
+        {"asleep across the warning and the end: the end alone",
+         "0:30",
+         {{1000, "0:00:29"}, {600'000, ""}, {1000, ""}},
+         1,
+         0},
+        {"asleep after the warning: the end once", "0:16", {{1000, "0:00:15"}, {90'000, ""}}, 1, 1},
+        {"an early tick", "1", {{10, "0:01:00"}, {990, "0:00:59"}}, 0, 0},
+        {"the clock steps back",
+         "1",
+         {{1000, "0:00:59"}, {-3000, "0:00:59"}, {1000, "0:00:58"}},
+         0,
+         0},
+    };
+    const QString idle = w->ILibre[0]->toolTip();
+    for (const auto& s : scenarios) {
+        fake.soundsPlayed.clear();
+        fake.messages.clear();
+        fake.answer(QString::fromLatin1(s.start));
+        fake.answer(QStringLiteral("Fin du décompte"));
+        QTest::mouseClick(w->ILibre[0], Qt::LeftButton);
+        ASSERT_TRUE(w->TimerLibre->isActive()) << s.name;
+        for (const Step& step : s.steps) {
+            fake.pass(step.pass);
+            if (w->TimerLibre->isActive()) w->TimerLibre_Timer();
+            EXPECT_EQ(w->ILibre[0]->toolTip(), *step.shown ? QString::fromLatin1(step.shown) : idle)
+                << s.name;
+        }
+        EXPECT_EQ(fake.soundsPlayed.count(QStringLiteral("FinLibre15")), s.warnings) << s.name;
+        EXPECT_EQ(fake.soundsPlayed.count(QStringLiteral("FinLibre")), s.ends) << s.name;
+        EXPECT_EQ(int(fake.messages.size()), s.ends) << s.name;
+        if (s.ends) {
+            EXPECT_EQ(fake.messages[0].text, QStringLiteral("Fin du décompte")) << s.name;
+        }
+        if (w->TimerLibre->isActive()) QTest::mouseClick(w->ILibre[0], Qt::LeftButton);
+    }
+}
+
+} // namespace
