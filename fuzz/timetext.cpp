@@ -1,7 +1,8 @@
 // The time text from any typed text: NormaliseTemps gives either nothing or a
 // canonical time text, which it keeps as it is; LitTemps reads only times of
-// a day; the tick takes exactly one second off; EcritTemps of any number
-// (NaN and infinities too) writes a time text.
+// a day; the tick takes exactly one second off, a late tick several as
+// ticks in a row would; EcritTemps of any number (NaN and infinities too)
+// writes a time text.
 #include "timetext.h"
 #include "fuzztarget.h"
 
@@ -28,6 +29,15 @@ ZEL_FUZZ_TARGET(timetext) {
     } else {
         FUZZ_CHECK(RetireSeconde(typed).isEmpty());
     }
+
+    // A late tick takes off several seconds at once: the same as one tick,
+    // and as two ticks in a row that do not end on the first.
+    const int a = 1 + in.byte() % 100, b = 1 + in.byte() * 400 + in.byte();
+    FUZZ_CHECK(RetireSecondes(typed, 1) == RetireSeconde(typed));
+    const QString first = RetireSecondes(typed, a);
+    if (read && first != u"0:00:00")
+        FUZZ_CHECK(RetireSecondes(typed, a + b) == RetireSecondes(first, b));
+    if (Avertit15(typed, first)) FUZZ_CHECK(*LitTemps(first) <= 15 && *read > 15);
 
     const QString written = EcritTemps(seconds);
     FUZZ_CHECK(EstTemps(written));
