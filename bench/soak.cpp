@@ -290,6 +290,8 @@ int main(int argc, char* argv[]) {
                 simulated.empty() ? 0 : simulated.back().x);
     std::printf("slope real %.1f KiB per hour (%zu samples over %.0f s)\n", slope(real),
                 real.size(), realWall);
+    // Out before the sound facility is torn down with the process.
+    std::fflush(stdout);
     delete w;
     return simulatedCounted && realCounted ? 0 : 1;
 }
