@@ -11,6 +11,7 @@
 #include "FConstruction.h"
 #include "bzel.h"
 #include "secondtimer.h"
+#include "striptables.h"
 #include "textbox.h"
 
 #include <QApplication>
@@ -84,16 +85,7 @@ int main(int argc, char* argv[]) {
         if (f.open(QIODevice::WriteOnly)) f.write("RIFF");
     }
     zel::installPlatform(&recorder);
-    zel::NumberFormat::setUser(zel::NumberFormat::french());
-    for (int k = 0; k < 4; ++k) {
-        bZel::Villes(k, 0) = QString::number(100 + k);
-        bZel::Villes(k, 1) = QString::number(200 + k);
-    }
-    bZel::Fenetres(bZel::Ligne::FConstruction, bZel::Colonne::Left) = 1500.0;
-    bZel::Fenetres(bZel::Ligne::FConstruction, bZel::Colonne::Top) = 1500.0;
-    bZel::Fenetres(bZel::Ligne::FConstruction, bZel::Colonne::ToujoursVisible) = 0.0;
-    bZel::Fenetres(bZel::Ligne::FConstruction, bZel::Colonne::Message) = 1.0;
-    bZel::Fenetres(bZel::Ligne::FConstruction, bZel::Colonne::Son) = 1.0;
+    fillStripTables();
 
     auto* w = new FConstruction;
     w->show();

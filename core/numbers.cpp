@@ -3,10 +3,11 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace zel {
 
@@ -25,17 +26,69 @@ bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
+// The C library's conversions (strtod, printf) follow LC_NUMERIC, which the
+// application object sets from the environment: on a French desktop they
+// would write "6,25e+01" and read "2.5" as 2. The number rules convert with
+// std::from_chars and std::to_chars instead, which ignore the locale.
+
+// "[sign]digits" as a whole number, saturating far beyond any exponent.
+long long exponentOf(std::string_view s) {
+    long long v = 0;
+    const bool negative = !s.empty() && s.front() == '-';
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+    for (char c : s)
+        v = std::min(v * 10 + (c - '0'), 1LL << 40);
+    return negative ? -v : v;
+}
+
+// The value of "[sign]digits[.digits][e[sign]digits]", as strtod gives it:
+// a magnitude past the largest double is an infinity, one below the smallest
+// is 0.
+double decimalValue(std::string_view s) {
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    double v = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (error == std::errc::result_out_of_range) {
+        // Out of range one way or the other: the decimal exponent of the
+        // first significant digit says which.
+        const std::size_t e = std::min(s.find_first_of("eE"), s.size());
+        const std::string_view mantissa = s.substr(0, e);
+        const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+        const std::size_t first = mantissa.find_first_of("123456789");
+        const long long digitsBefore =
+            (long long)point - (long long)first - (first > point ? 0 : 1);
+        v = digitsBefore + exponentOf(s.substr(std::min(e + 1, s.size()))) > 0 ? HUGE_VAL : 0.0;
+    } else if (error != std::errc()) {
+        v = 0;
+    }
+    return negative ? -v : v;
+}
+
 // Digits of |value| rounded to 15 significant digits, with the decimal
 // exponent of the first digit: 1234.5 gives "123450000000000" and 3.
 void significantDigits(double value, std::string& digits, int& exponent) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    // buf is "d.ddddddddddddddde[+-]XX"
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    // buf is "d.ddddddddddddddde[+-]XX". Near the largest double the rounded
+    // digits pass it (1.79769313486232E+308), a text no reader takes back as
+    // a number: those few values lose their last digit downwards instead.
+    const std::string_view text(buf, std::size_t(written.ptr - buf));
+    const std::size_t e = text.find('e');
+    if (std::isinf(decimalValue(text))) {
+        std::size_t last = e - 1;
+        while (buf[last] == '0')
+            buf[last--] = '9';
+        --buf[last];
+    }
     digits.clear();
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p != '.') digits.push_back(*p);
-    exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    for (std::size_t k = 0; k < e; ++k)
+        if (buf[k] != '.') digits.push_back(buf[k]);
+    exponent = int(exponentOf(text.substr(e + 1)));
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 }
@@ -115,7 +168,7 @@ double LeadingNumber(QStringView text) {
         }
         if (expDigits) s += e;
     }
-    const double v = std::strtod(s.c_str(), nullptr);
+    const double v = decimalValue(s);
     // A magnitude beyond double range cannot stand for anything the program
     // computes with; it reads as no number rather than as an infinity.
     return std::isfinite(v) ? v : 0.0;
@@ -210,7 +263,7 @@ std::optional<double> LocaleNumber(QStringView text, const NumberFormat& format)
         if (expDigits == 0) return std::nullopt;
     }
     if (i != n) return std::nullopt;
-    const double v = std::strtod(s.c_str(), nullptr);
+    const double v = decimalValue(s);
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
@@ -219,8 +272,9 @@ QString GroupedText(double value, const NumberFormat& format) {
     if (!std::isfinite(value)) value = 0;
     const double r = std::round(value); // halves away from zero
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(r));
-    QString digits = QString::fromLatin1(buf);
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(r), std::chars_format::fixed, 0);
+    QString digits = QString::fromLatin1(buf, written.ptr - buf);
     if (digits.size() < 2) digits.prepend(QString(2 - digits.size(), u'0'));
     QString out;
     for (int k = 0; k < digits.size(); ++k) {
@@ -265,8 +319,9 @@ QString FixedText(double value, int decimals, int wholeDigits, Halves halves) {
     } else {
         // So large that the double holds no fraction: its digits, all of them.
         char buf[400];
-        std::snprintf(buf, sizeof buf, "%.0f", magnitude);
-        whole = QString::fromLatin1(buf);
+        const auto written =
+            std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 0);
+        whole = QString::fromLatin1(buf, written.ptr - buf);
         fraction = QString(decimals, u'0');
     }
     if (whole.size() < wholeDigits) whole.prepend(QString(wholeDigits - whole.size(), u'0'));

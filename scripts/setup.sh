@@ -16,6 +16,8 @@ packages=(
   # tests: GoogleTest, a real X server with a window manager for the window tests, sound checks
   googletest libgtest-dev xvfb xauth openbox xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils sox
+  # tests: the number rules under a C library locale with a decimal comma (made with localedef)
+  locales
   # the Debian package (cpack -G DEB: dpkg-shlibdeps) and its checks
   dpkg-dev lintian desktop-file-utils appstream
   # tests: the Windows sources checked with a cross compiler
@@ -24,21 +26,7 @@ packages=(
   libpulse-dev
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing Debian packages: ${missing[*]}" >&2
-    echo "Run this script as root, or install them with apt-get." >&2
-    exit 1
-  fi
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+bash "$here/scripts/install_packages.sh" "${packages[@]}"
 
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)"

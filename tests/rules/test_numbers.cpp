@@ -5,12 +5,17 @@
 #include "printqstring.h"
 
 #include <QLocale>
+#include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace zel;
 
@@ -23,13 +28,37 @@ struct ReadCase {
 
 TEST(LeadingNumber, ReadsTheNumberAtTheHeadOfTheText) {
     const ReadCase cases[] = {
-        {u"", 0},       {u"abc", 0},      {u"12", 12},         {u"2,5", 2},
-        {u"2.5", 2.5},  {u"1 500", 1500}, {u"1\t5\n0", 150},   {u"12abc", 12},
-        {u"-3", -3},    {u"+4", 4},       {u"- 5", -5},        {u"1.2.3", 1.2},
-        {u"1E3", 1000}, {u"2e-2", 0.02},  {u"1E", 1},          {u"1E+", 1},
-        {u".5", 0.5},   {u"-.5", -0.5},   {u" 007", 7},        {u"2500 (+300)", 2500},
-        {u"12:30", 12}, {u"1E400", 0},    {u"-", 0},           {u".", 0},
-        {u"\r12", 0},   {u"00.51", 0.51}, {u"143.64", 143.64}, {u"1 . 5", 1.5},
+        {u"", 0},
+        {u"abc", 0},
+        {u"12", 12},
+        {u"2,5", 2},
+        {u"2.5", 2.5},
+        {u"1 500", 1500},
+        {u"1\t5\n0", 150},
+        {u"12abc", 12},
+        {u"-3", -3},
+        {u"+4", 4},
+        {u"- 5", -5},
+        {u"1.2.3", 1.2},
+        {u"1E3", 1000},
+        {u"2e-2", 0.02},
+        {u"1E", 1},
+        {u"1E+", 1},
+        {u".5", 0.5},
+        {u"-.5", -0.5},
+        {u" 007", 7},
+        {u"2500 (+300)", 2500},
+        {u"12:30", 12},
+        {u"1E400", 0},
+        {u"-", 0},
+        {u".", 0},
+        {u"\r12", 0},
+        {u"00.51", 0.51},
+        {u"143.64", 143.64},
+        {u"1 . 5", 1.5},
+        {u"1E-400", 0},
+        {u"-1e400", 0},
+        {u"1.79769313486231E+308", 1.79769313486231e308},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -66,6 +95,12 @@ TEST(NumberText, WritesFifteenDigitsWithTheUsersSeparator) {
         {999999999999999.4, u"999999999999999", u"999999999999999"},
         {999999999999999.6, u"1E+15", u"1E+15"},
         {16275, u"16275", u"16275"},
+        // Rounded to 15 digits the largest doubles would pass the largest
+        // double and read back as no number: they round down instead.
+        {DBL_MAX, u"1,79769313486231E+308", u"1.79769313486231E+308"},
+        {-DBL_MAX, u"-1,79769313486231E+308", u"-1.79769313486231E+308"},
+        {1.79769313486231e308, u"1,79769313486231E+308", u"1.79769313486231E+308"},
+        {DBL_TRUE_MIN, u"4,94065645841247E-324", u"4.94065645841247E-324"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NumberText(c.value, NumberFormat::french()), QString::fromUtf16(c.french))
@@ -75,7 +110,8 @@ TEST(NumberText, WritesFifteenDigitsWithTheUsersSeparator) {
 }
 
 TEST(NumberText, ReadsBackThroughTheLocaleConversion) {
-    for (double v : {62.5, -0.125, 1.0 / 3, 123456.789, 1e-7, 3e20}) {
+    for (double v :
+         {62.5, -0.125, 1.0 / 3, 123456.789, 1e-7, 3e20, DBL_MAX, -DBL_MAX, DBL_TRUE_MIN}) {
         for (const auto& f : {NumberFormat::french(), NumberFormat::dot()}) {
             const auto back = LocaleNumber(NumberText(v, f), f);
             ASSERT_TRUE(back.has_value()) << v;
@@ -183,6 +219,46 @@ TEST(NumberFormat, FromLocaleTakesTheLocalesSeparators) {
         NumberFormat::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(en.decimal, QStringLiteral("."));
     EXPECT_EQ(NumberText(62.5, en), QStringLiteral("62.5"));
+}
+
+// A C library locale with a decimal comma, the one QApplication sets from a
+// French desktop's environment: an installed one, or one made here with
+// localedef into the given folder. Null when there is none.
+const char* commaLocale(const QString& folder) {
+    for (const char* name : {"fr_FR.UTF-8", "fr_FR.utf8", "de_DE.UTF-8", "de_DE.utf8"})
+        if (std::setlocale(LC_NUMERIC, name)) return name;
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("fr_FR"), QStringLiteral("-f"),
+                     QStringLiteral("UTF-8"), folder + QStringLiteral("/fr_FR.UTF-8")});
+    if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0) return nullptr;
+    qputenv("LOCPATH", folder.toLocal8Bit());
+    return std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") ? "fr_FR.UTF-8" : nullptr;
+}
+
+TEST(NumberRules, IgnoreTheCLibrarysNumericLocale) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    QTemporaryDir folder;
+    if (!commaLocale(folder.path()))
+        GTEST_SKIP() << "no locale with a decimal comma, and localedef could not make one";
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+
+    EXPECT_EQ(NumberText(62.5, NumberFormat::french()), QStringLiteral("62,5"));
+    EXPECT_EQ(NumberText(62.5, NumberFormat::dot()), QStringLiteral("62.5"));
+    EXPECT_EQ(NumberText(-2.5e20, NumberFormat::french()), QStringLiteral("-2,5E+20"));
+    EXPECT_EQ(NumberText(DBL_MAX, NumberFormat::dot()), QStringLiteral("1.79769313486231E+308"));
+    EXPECT_EQ(LeadingNumber(u"2.5"), 2.5);
+    EXPECT_EQ(LeadingNumber(u"2,5"), 2);
+    EXPECT_EQ(LeadingNumber(u"1E400"), 0);
+    EXPECT_EQ(LocaleNumber(u"12,9", NumberFormat::french()), 12.9);
+    EXPECT_EQ(LocaleNumber(u"12.5", NumberFormat::dot()), 12.5);
+    EXPECT_EQ(GroupedText(1234567.5, NumberFormat::french()),
+              QStringLiteral("1\u202F234\u202F568"));
+    EXPECT_EQ(FixedText(1e300, 2).size(), 304);
+    EXPECT_EQ(TexteTempsConstant(5.25), QStringLiteral("05.25"));
+
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    qunsetenv("LOCPATH");
 }
 
 TEST(FixedText, RoundsHalvesAwayFromZeroAndPadsTheWholePart) {
