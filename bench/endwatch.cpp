@@ -167,12 +167,12 @@ public:
     void playReference(const Wav& wav, const std::string& sink) {
         reference_ = &wav;
         pa_threaded_mainloop_lock(loop_);
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, wav.rate, uint8_t(wav.channels)};
-        player_ = pa_stream_new(context_, "endwatch reference", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_S16LE, wav.rate, uint8_t(wav.channels)};
+        player_ = pa_stream_new(context_, "endwatch reference", &format, nullptr);
         pa_stream_set_state_callback(player_, &Pulse::onPlayer, this);
         pa_buffer_attr attr{};
         attr.maxlength = attr.prebuf = attr.minreq = attr.fragsize = uint32_t(-1);
-        attr.tlength = uint32_t(pa_usec_to_bytes(10000, &spec)); // 10 ms asked
+        attr.tlength = uint32_t(pa_usec_to_bytes(10000, &format)); // 10 ms asked
         pa_stream_connect_playback(player_, sink.c_str(), &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
                                    nullptr);
         pa_threaded_mainloop_unlock(loop_);
@@ -205,13 +205,13 @@ private:
         if (pa_context_get_state(c) != PA_CONTEXT_READY) return;
         pa_operation_unref(
             pa_context_subscribe(c, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr));
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 2};
-        p->rate_ = spec.rate;
-        p->channels_ = spec.channels;
-        p->record_ = pa_stream_new(c, "endwatch monitor", &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_S16LE, 44100, 2};
+        p->rate_ = format.rate;
+        p->channels_ = format.channels;
+        p->record_ = pa_stream_new(c, "endwatch monitor", &format, nullptr);
         pa_buffer_attr attr{};
         attr.maxlength = uint32_t(-1);
-        attr.fragsize = uint32_t(pa_usec_to_bytes(2000, &spec)); // 2 ms pieces
+        attr.fragsize = uint32_t(pa_usec_to_bytes(2000, &format)); // 2 ms pieces
         pa_stream_set_read_callback(p->record_, &Pulse::onRead, p);
         pa_stream_connect_record(p->record_, p->monitor_.c_str(), &attr,
                                  pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY |
