@@ -51,6 +51,9 @@ public:
     QString inputBox(const QString& prompt, const QString&, const QString&) override {
         return prompt.startsWith(u"Entrez") ? libreTime : QStringLiteral("Fin du décompte libre");
     }
+    void soundPrepare(const QString& path, const QString& alias) override {
+        zel::qtPlatform().soundPrepare(path, alias);
+    }
     void soundOpen(const QString& path, const QString& alias) override {
         zel::qtPlatform().soundOpen(path, alias);
     }
