@@ -50,6 +50,8 @@ public:
     Cell& at(int r, int c) { return cells_.at(std::size_t(r) * Cols + std::size_t(c)); }
     const Cell& at(int r, int c) const { return cells_.at(std::size_t(r) * Cols + std::size_t(c)); }
     void clear() { cells_.fill(Cell{}); }
+    // Whether two grids hold the same cells.
+    bool operator==(const Grid& other) const { return cells_ == other.cells_; }
 
 private:
     std::array<Cell, std::size_t(Rows) * Cols> cells_{};

@@ -19,17 +19,8 @@ struct Tables {
     ParamTables refs() { return {villes, unites, fenetres}; }
 };
 
-template <int R, int C, class Row, class Col>
-bool sameCells(const Grid<R, C, Row, Col>& a, const Grid<R, C, Row, Col>& b) {
-    for (int r = 0; r < R; ++r)
-        for (int c = 0; c < C; ++c)
-            if (!(a.at(r, c) == b.at(r, c))) return false;
-    return true;
-}
-
 bool sameTables(const Tables& a, const Tables& b) {
-    return sameCells(a.villes, b.villes) && sameCells(a.unites, b.unites) &&
-           sameCells(a.fenetres, b.fenetres);
+    return a.villes == b.villes && a.unites == b.unites && a.fenetres == b.fenetres;
 }
 
 const Tables& installed() {

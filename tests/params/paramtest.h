@@ -16,15 +16,6 @@
 
 namespace zel::test {
 
-// Whether two settings grids hold the same cells.
-template <int Rows, int Cols, class Row, class Col>
-bool sameCells(const Grid<Rows, Cols, Row, Col>& a, const Grid<Rows, Cols, Row, Col>& b) {
-    for (int r = 0; r < Rows; ++r)
-        for (int c = 0; c < Cols; ++c)
-            if (!(a.at(r, c) == b.at(r, c))) return false;
-    return true;
-}
-
 class ParamTest : public ZelTest {
 protected:
     void SetUp() override {

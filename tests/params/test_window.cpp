@@ -66,7 +66,7 @@ TEST_F(ParamWindow, OpensFilledFromTheTablesAndActsOnNoOption) {
     EXPECT_EQ(w->TW->text(), QStringLiteral("1000"));
     EXPECT_TRUE(fake.onTop.empty());
     EXPECT_FALSE(w->ChargementEnCours);
-    EXPECT_TRUE(sameCells(bZel::Fenetres, fenetres));
+    EXPECT_TRUE(bZel::Fenetres == fenetres);
     // No row is selected after filling.
     for (QListWidget* list : w->LV)
         EXPECT_EQ(list->currentRow(), -1) << list->objectName().toStdString();
@@ -225,7 +225,7 @@ TEST_F(ParamWindow, StatesSetInCodeNeitherWriteBackNorChangeTheLayering) {
     const auto fenetres = bZel::Fenetres;
     w->LoadParam();
     EXPECT_EQ(optionStates(w), (QStringList{"-", "-", "-", "x", "-", "-", "x"}));
-    EXPECT_TRUE(sameCells(bZel::Fenetres, fenetres));
+    EXPECT_TRUE(bZel::Fenetres == fenetres);
     EXPECT_TRUE(fake.onTop.empty());
 }
 
@@ -249,7 +249,7 @@ TEST_F(ParamWindow, HandEditedOptionCellsShowWhatTheWindowsWillDo) {
             EXPECT_EQ(w->ChFenetre[i]->isChecked(),
                       kCells[i].col == Colonne::ToujoursVisible ? c.onTop : c.messageOrSound)
                 << "ChFenetre(" << i << ") for " << c.value.text().toStdString();
-        EXPECT_TRUE(sameCells(bZel::Fenetres, fenetres)); // shown, not mended
+        EXPECT_TRUE(bZel::Fenetres == fenetres); // shown, not mended
     }
     EXPECT_TRUE(fake.onTop.empty());
 }
@@ -404,7 +404,7 @@ TEST_F(ParamWindow, ReloadFromABrokenFileStopsWithoutRefilling) {
     EXPECT_EQ(fake.messages[0].icon, MsgIcon::Stop);
     EXPECT_EQ(fake.endings, std::vector<int>{1});
     EXPECT_EQ(cell(w->LV[1], 0), QStringLiteral("5"));
-    EXPECT_TRUE(sameCells(bZel::Villes, villes));
+    EXPECT_TRUE(bZel::Villes == villes);
 }
 
 TEST_F(ParamWindow, ClosingWithoutSavingLosesTheGridEditsButKeepsTheOptions) {
