@@ -5,13 +5,12 @@
 #include "bzel.h"
 #include "commandline.h"
 #include "forms.h"
+#include "native.h"
 #include "pictures.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
-
-#include <cstdio>
 
 namespace {
 
@@ -30,10 +29,10 @@ int main(int argc, char* argv[]) {
     switch (line.action) {
     case zel::CommandLine::Action::Help:
     case zel::CommandLine::Action::Version:
-        std::fputs(line.text.toLocal8Bit().constData(), stdout);
+        zel::native::tellPlayer(line.text, false);
         return 0;
     case zel::CommandLine::Action::Error:
-        std::fputs(line.text.toLocal8Bit().constData(), stderr);
+        zel::native::tellPlayer(line.text, true);
         return zel::kUsageError;
     case zel::CommandLine::Action::Run:
         break;
