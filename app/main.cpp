@@ -5,8 +5,8 @@
 #include "bzel.h"
 #include "commandline.h"
 #include "forms.h"
-#include "native.h"
 #include "pictures.h"
+#include "platform.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -29,10 +29,10 @@ int main(int argc, char* argv[]) {
     switch (line.action) {
     case zel::CommandLine::Action::Help:
     case zel::CommandLine::Action::Version:
-        zel::native::tellPlayer(line.text, false);
+        zel::tellPlayer(line.text, false);
         return 0;
     case zel::CommandLine::Action::Error:
-        zel::native::tellPlayer(line.text, true);
+        zel::tellPlayer(line.text, true);
         return zel::kUsageError;
     case zel::CommandLine::Action::Run:
         break;

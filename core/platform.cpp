@@ -110,4 +110,8 @@ void installPlatform(Platform* replacement) {
     installed = replacement;
 }
 
+void tellPlayer(const QString& text, bool error) {
+    native::tellPlayer(text, error);
+}
+
 } // namespace zel

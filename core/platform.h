@@ -64,4 +64,11 @@ void installPlatform(Platform* replacement);
 // The Qt implementation, for the application and for tests that need it.
 Platform& qtPlatform();
 
+// Shows the command line's answer (help, version, a mistyped option) to the
+// player before any window exists: on the standard output, or the standard
+// error for an error. On Windows, where ZeL is a windowed program with no
+// console of its own, it goes to where the output was redirected, else to
+// the console it was started from, else into a message box.
+void tellPlayer(const QString& text, bool error);
+
 } // namespace zel

@@ -16,11 +16,7 @@ void soundPlayFromStart(const QString& alias);
 void setOnTop(QWidget* window, bool topmost);
 // Milliseconds since the system started, sleep included.
 qint64 trueClockMs();
-// Shows the command line's answer (help, version, a mistyped option) to the
-// player before any window exists: on the standard output, or the standard
-// error for an error. On Windows, where ZeL is a windowed program with no
-// console of its own, it goes to the console it was started from, else to
-// where the output was redirected, else into a message box.
+// The command line's answer to the player (zel::tellPlayer).
 void tellPlayer(const QString& text, bool error);
 
 } // namespace zel::native
