@@ -20,8 +20,11 @@ packages=(
   locales
   # the Debian package (cpack -G DEB: dpkg-shlibdeps) and its checks
   dpkg-dev lintian desktop-file-utils appstream
-  # tests: the Windows sources checked with a cross compiler
-  g++-mingw-w64-x86-64
+  # the Windows program (scripts/windows.sh): the cross compilers, Ninja, apt-get
+  # source (dpkg-dev, above); its tests under Wine, message boxes read through
+  # the clipboard
+  g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix ninja-build perl
+  wine wine64 xclip
   # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio
   libpulse-dev
 )

@@ -57,10 +57,12 @@ QString property(unsigned long id, const QString& name) {
     return equals < 0 ? QString() : text.mid(equals + 1).trimmed();
 }
 
-QList<unsigned long> windowsOf(qint64 pid) {
+namespace {
+
+QList<unsigned long> visibleWindows(const QString& criterion, const QString& value) {
     QList<unsigned long> ids;
-    const QString text = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                  QStringLiteral("--pid"), QString::number(pid)});
+    const QString text =
+        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), criterion, value});
     for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
         bool ok = false;
         const unsigned long id = line.trimmed().toULong(&ok);
@@ -68,6 +70,16 @@ QList<unsigned long> windowsOf(qint64 pid) {
         if (ok && windowInfo(id).viewable) ids << id;
     }
     return ids;
+}
+
+} // namespace
+
+QList<unsigned long> windowsOf(qint64 pid) {
+    return visibleWindows(QStringLiteral("--pid"), QString::number(pid));
+}
+
+QList<unsigned long> windowsOfClass(const QString& name) {
+    return visibleWindows(QStringLiteral("--classname"), QStringLiteral("^%1$").arg(name));
 }
 
 void pointerTo(QPoint screen) {

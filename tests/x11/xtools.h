@@ -31,6 +31,10 @@ QString property(unsigned long id, const QString& name);
 
 // The visible top-level windows of a process, as X window ids.
 QList<unsigned long> windowsOf(qint64 pid);
+// The visible top-level windows whose class (WM_CLASS's first part) is the
+// given one: the windows of a program under Wine, whose process ids are not
+// those of the process that started it.
+QList<unsigned long> windowsOfClass(const QString& name);
 
 // The real pointer: moves to a point of the screen, in small steps when a
 // button is down so that every step is a motion the program sees.
