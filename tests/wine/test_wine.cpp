@@ -213,6 +213,34 @@ private:
     QProcess parec_;
 };
 
+TEST_F(Wine, TheZipHoldsTheProgramWhatItNeedsAndTheLicencesAllStripped) {
+    for (const char* file :
+         {"zel.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "platforms/qwindows.dll",
+          "styles/qwindowsvistastyle.dll", "libstdc++-6.dll", "libgcc_s_seh-1.dll",
+          "libwinpthread-1.dll", "zel.prm", "sons/fc1.wav", "sons/2emeVague.wav", "LICENSE.txt",
+          "licences/qt/LGPL-3.0-only.txt", "licences/qt/GPL-3.0-only.txt"})
+        EXPECT_TRUE(QFile::exists(path(file))) << file;
+    // Nothing of the Qt modules the Windows program does without.
+    const QStringList libraries = QDir(folder).entryList({QStringLiteral("*.dll")}, QDir::Files);
+    const QStringList qt{QStringLiteral("Qt6Core.dll"), QStringLiteral("Qt6Gui.dll"),
+                         QStringLiteral("Qt6Widgets.dll")};
+    for (const QString& library : libraries)
+        EXPECT_TRUE(library.startsWith(QStringLiteral("lib")) || qt.contains(library))
+            << library.toStdString();
+    EXPECT_TRUE(content("LICENSE.txt").contains("GNU GENERAL PUBLIC LICENSE"));
+    // No symbol table left in any program file.
+    QStringList binaries = libraries;
+    binaries << QStringLiteral("zel.exe") << QStringLiteral("platforms/qwindows.dll")
+             << QStringLiteral("styles/qwindowsvistastyle.dll");
+    for (const QString& binary : binaries) {
+        QProcess nm;
+        nm.setProcessChannelMode(QProcess::MergedChannels);
+        nm.start(QStringLiteral("x86_64-w64-mingw32-nm"), {folder + u'/' + binary});
+        ASSERT_TRUE(nm.waitForFinished(kLong));
+        EXPECT_TRUE(nm.readAll().contains("no symbols")) << binary.toStdString();
+    }
+}
+
 TEST_F(Wine, TheStripOpensAtItsPlaceAndADragAndTheCloseImageSaveTheFileAsItWas) {
     start();
     const unsigned long id = window();
@@ -379,6 +407,23 @@ TEST_F(Wine, VersionAndHelpReachTheOutput) {
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << option << ": " << text.toStdString();
     }
     EXPECT_TRUE(shown().isEmpty()); // no box: the output took it
+}
+
+TEST_F(Wine, WithNowhereToWriteTheVersionComesInAMessageBox) {
+    // Started neither from a console nor with its output redirected (as from
+    // the Explorer): the answer comes in a box, and the program ends once it
+    // is closed.
+    zel.setStandardOutputFile(QProcess::nullDevice());
+    start({QStringLiteral("--version")});
+    const unsigned long box = window();
+    ASSERT_NE(box, 0u);
+    screenshot(QStringLiteral("version"));
+    // A system box (Wine's copies no text): its title, and not the strip.
+    EXPECT_EQ(property(box, QStringLiteral("WM_NAME")), QStringLiteral("\"ZeL\""));
+    EXPECT_NE(windowInfo(box).geometry.size(), kStrip.size());
+    keyTo(box, "Return");
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(zel.exitCode(), 0);
 }
 
 } // namespace
