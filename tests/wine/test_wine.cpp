@@ -393,6 +393,43 @@ TEST_F(Wine, TheOtherThreeWindowsOpenFromTheStrip) {
     EXPECT_EQ(shown().size(), 4);
 }
 
+// The screen's scale as the player sets it in Windows (dots per inch, 96 at
+// 100 %), for the processes started while it lives.
+class Scale {
+public:
+    explicit Scale(int dpi) { set(dpi); }
+    ~Scale() { set(96); }
+
+private:
+    static void set(int dpi) {
+        QProcess reg;
+        reg.start(QStringLiteral("wine"),
+                  {QStringLiteral("reg"), QStringLiteral("add"),
+                   QStringLiteral("HKCU\\Control Panel\\Desktop"), QStringLiteral("/v"),
+                   QStringLiteral("LogPixels"), QStringLiteral("/t"), QStringLiteral("REG_DWORD"),
+                   QStringLiteral("/d"), QString::number(dpi), QStringLiteral("/f")});
+        EXPECT_TRUE(reg.waitForFinished(kLong) && reg.exitCode() == 0)
+            << reg.readAllStandardError().toStdString();
+    }
+};
+
+TEST_F(Wine, AtTwiceTheScaleTheStripIsTwiceAsLarge) {
+    // Aware of each screen's scale: Windows (and Wine) would otherwise give
+    // it 96 dots per inch and leave it small.
+    const Scale twice(192);
+    start();
+    const unsigned long id = window();
+    ASSERT_NE(id, 0u);
+    const QRect scaled(kStrip.topLeft() * 2, kStrip.size() * 2);
+    EXPECT_TRUE(waitFor([&] { return windowInfo(id).geometry == scaled; }, kLong))
+        << windowInfo(id).geometry.x() << "," << windowInfo(id).geometry.y() << " "
+        << windowInfo(id).geometry.width() << "x" << windowInfo(id).geometry.height();
+    screenshot(QStringLiteral("scaled"));
+    click(1, scaled.topLeft() + kFermer * 2);
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(zel.exitCode(), 0);
+}
+
 TEST_F(Wine, VersionAndHelpReachTheOutput) {
     const std::pair<const char*, const char*> cases[] = {
         {"--version", "Licence GPL-3.0-or-later"},
