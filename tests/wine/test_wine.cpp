@@ -11,11 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 
 #include <QTest>
 
@@ -90,12 +86,6 @@ protected:
     static QByteArray content(const char* name) {
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static QColor colourAt(QPoint at) {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, at.x(), at.y(), 1, 1)
-            .toImage()
-            .pixelColor(0, 0);
     }
     // What the player sees, for a failed test (ZEL_SCREENSHOTS: a folder).
     static void screenshot(const QString& name) {

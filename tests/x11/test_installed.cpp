@@ -6,11 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 #include <QTemporaryDir>
 
 #include <QTest>
@@ -73,13 +69,6 @@ protected:
     static QByteArray content(const char* name) {
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    // The colour the screen shows at a point.
-    static QColor colourAt(QPoint at) {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, at.x(), at.y(), 1, 1)
-            .toImage()
-            .pixelColor(0, 0);
     }
 
     void start() {

@@ -1,8 +1,12 @@
 #include "xtools.h"
 
 #include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 
 namespace zel::x11 {
@@ -80,6 +84,13 @@ QList<unsigned long> windowsOf(qint64 pid) {
 
 QList<unsigned long> windowsOfClass(const QString& name) {
     return visibleWindows(QStringLiteral("--classname"), QStringLiteral("^%1$").arg(name));
+}
+
+QColor colourAt(QPoint screen) {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, screen.x(), screen.y(), 1, 1)
+        .toImage()
+        .pixelColor(0, 0);
 }
 
 void pointerTo(QPoint screen) {

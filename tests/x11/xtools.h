@@ -3,6 +3,7 @@
 // call and every wait has a time limit, and the event loop runs meanwhile.
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,9 @@ QList<unsigned long> windowsOf(qint64 pid);
 // given one: the windows of a program under Wine, whose process ids are not
 // those of the process that started it.
 QList<unsigned long> windowsOfClass(const QString& name);
+
+// The colour the screen shows at a point.
+QColor colourAt(QPoint screen);
 
 // The real pointer: moves to a point of the screen, in small steps when a
 // button is down so that every step is a motion the program sees.
