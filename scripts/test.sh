@@ -16,13 +16,17 @@ build_asan=${BUILD_ASAN:-$here/build-asan}
 BUILD=$build "$here/scripts/setup.sh"
 
 status=0
-echo "== the Windows program: ${BUILD_WINDOWS:-$here/build-windows}"
+build_windows=${BUILD_WINDOWS:-$here/build-windows}
+echo "== the Windows program: $build_windows"
 started=$(date +%s)
-if zip=$(bash "$here/scripts/windows.sh" | tee /dev/stderr | sed -n 's/^Made //p') && [ -n "$zip" ]; then
+# The script removes the zip as it starts and makes it last: a zip there
+# after its success is this run's.
+zip=
+if BUILD_WINDOWS=$build_windows bash "$here/scripts/windows.sh"; then
+  zip=$(ls "$build_windows"/ZeL-*-win64.zip)
   echo "the Windows program took $(($(date +%s) - started)) s"
 else
   echo "the Windows program could not be made: no test under Wine" >&2
-  zip=
   status=1
 fi
 cmake -S "$here" -B "$build" -DZEL_WINDOWS_ZIP="$zip" >/dev/null
