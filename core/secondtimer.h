@@ -18,7 +18,8 @@ public:
     explicit SecondTimer(QObject* parent = nullptr);
 
     // Starts counting from now, the first tick a second later. (It hides
-    // QTimer's own start: the interval is always a second.)
+    // QTimer's own start: each interval is set here, to run to the next whole
+    // second of the true clock, so it is a second only when ticks are on time.)
     void start() { startPartWay(0); }
     // The same when msIntoSecond of the first second have passed already.
     void startPartWay(qint64 msIntoSecond);

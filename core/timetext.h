@@ -1,4 +1,6 @@
-// Time text "h:mm:ss": the only state of every countdown.
+// Time text "h:mm:ss": what every countdown shows and what the kept-countdowns
+// file holds; whether it runs or has ended, and its true seconds, are kept
+// beside it.
 #pragma once
 
 #include <QString>
