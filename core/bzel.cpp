@@ -15,6 +15,10 @@ zel::UnitesGrid Unites;
 zel::FenetresGrid Fenetres;
 QString MargeSaisie;
 
+bool optionOn(Ligne row, Colonne option) {
+    return zel::optionOn(option, Fenetres(row, option).number());
+}
+
 const QStringList& NomsUnites() {
     static const QStringList names = {
         QStringLiteral("Unité de Ravitaillement"),

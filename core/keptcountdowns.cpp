@@ -47,7 +47,7 @@ std::optional<qint64> number(const QByteArray& field, qint64 most) {
 std::optional<KeptCountdown> readLine(int index, const QList<QByteArray>& fields) {
     KeptCountdown kept;
     if (fields.size() == 2 && fields[1] == kEnded) {
-        if (index >= 8) return std::nullopt; // only a city box stays ended
+        if (index >= kCityBoxes) return std::nullopt; // only a city box stays ended
         kept.ended = true;
         return kept;
     }

@@ -16,6 +16,8 @@
 //   fin
 #pragma once
 
+#include "names.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -25,10 +27,10 @@
 
 namespace zel {
 
-// Index of each countdown: 0 to 7 the city boxes T(0) to T(7), then these.
-constexpr int kDecompteOr = 8;
-constexpr int kDecompteLibre = 9;
-constexpr int kDecomptes = 10;
+// Index of each countdown: the city boxes T(0) to T(7) first, then these.
+constexpr int kDecompteOr = kCityBoxes;
+constexpr int kDecompteLibre = kDecompteOr + 1;
+constexpr int kDecomptes = kDecompteLibre + 1;
 
 struct KeptCountdown {
     // A city box that had ended: red at 0:00:00 until it is clicked.

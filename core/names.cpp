@@ -16,4 +16,9 @@ QString nom(Fenetre fenetre) {
     return {};
 }
 
+QString cityNumeral(int city) {
+    static const char* const numerals[kCities] = {"I", "II", "III", "IV"};
+    return city >= 0 && city < kCities ? QString::fromLatin1(numerals[city]) : QString();
+}
+
 } // namespace zel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cell.h"
+#include "names.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,7 @@ namespace zel {
 
 // Per-unit cost, rows in the order of the unit kinds; columns food, wood,
 // ore, stone, then the consumption per hour of one unit.
-inline constexpr int kUnitCosts[12][5] = {
+inline constexpr int kUnitCosts[kUnitKinds][5] = {
     {50, 150, 50, 0, 2},           // Unité de Ravitaillement
     {80, 100, 50, 0, 3},           // Milicien
     {100, 200, 150, 0, 5},         // Eclaireur

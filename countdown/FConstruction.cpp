@@ -27,9 +27,9 @@ using zel::placeTwips;
 
 namespace {
 
-constexpr int kLargeur = 2625;                       // window width, twips
-constexpr int kHautLigne[4] = {330, 630, 930, 1230}; // label tops of the city rows
-constexpr int kHauteurSansVille = 330;               // city I hidden: the title strip alone
+constexpr int kLargeur = 2625;                                  // window width, twips
+constexpr int kHautLigne[zel::kCities] = {330, 630, 930, 1230}; // label tops of the city rows
+constexpr int kHauteurSansVille = 330; // city I hidden: the title strip alone
 
 const QString kInfoBulle[2] = {QStringLiteral("Construction"), QStringLiteral("Formation")};
 
@@ -190,12 +190,11 @@ void FConstruction::creeBandeau() {
 }
 
 void FConstruction::creeVilles() {
-    static const char* romains[4] = {"I", "II", "III", "IV"};
     // Indices of the "C" and "F" labels of each row, as laid out.
-    static const int labelC[4] = {0, 3, 6, 10};
-    static const int labelF[4] = {1, 2, 5, 9};
-    for (int k = 0; k < 4; ++k) {
-        auto* ville = new QLabel(QString::fromLatin1(romains[k]), this);
+    static const int labelC[zel::kCities] = {0, 3, 6, 10};
+    static const int labelF[zel::kCities] = {1, 2, 5, 9};
+    for (int k = 0; k < zel::kCities; ++k) {
+        auto* ville = new QLabel(zel::cityNumeral(k), this);
         ville->setObjectName(QStringLiteral("LVille(%1)").arg(k));
         ville->setAlignment(Qt::AlignCenter);
         ville->setFont(zel::verdana(8.25));
@@ -214,16 +213,17 @@ void FConstruction::creeVilles() {
         }
     }
 
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < zel::kCityBoxes; ++i) {
         auto* box = new zel::TextBox(this);
         box->setObjectName(QStringLiteral("T(%1)").arg(i));
         box->setAlignment(Qt::AlignCenter);
         box->setFont(zel::verdana(8.25));
-        box->setToolTip(kInfoBulle[i % 2]);
+        box->setToolTip(kInfoBulle[i % zel::kBoxesPerCity]);
         box->setFocusPolicy(Qt::ClickFocus);
         zel::setBackground(box, zel::colours::white);
         zel::setTextColor(box, zel::colours::darkBlue);
-        placeTwips(box, i % 2 == 0 ? 540 : 1680, kHautLigne[i / 2] - 30, 855, 255);
+        placeTwips(box, i % zel::kBoxesPerCity == 0 ? 540 : 1680,
+                   kHautLigne[i / zel::kBoxesPerCity] - 30, 855, 255);
         box->onKeyPress = [this, i](int& key) { T_KeyPress(i, key); };
         connect(box, &zel::TextBox::clicked, this, [this, i] { T_Click(i); });
         // A time pasted with the mouse while the countdown runs: it goes on
@@ -240,23 +240,25 @@ void FConstruction::creeVilles() {
         connect(timer, &QTimer::timeout, this, [this, i] { Timer1_Timer(i); });
         Timer1[i] = timer;
     }
-    for (int i = 1; i < 8; ++i)
+    for (int i = 1; i < zel::kCityBoxes; ++i)
         setTabOrder(T[i - 1], T[i]);
 }
 
 void FConstruction::Form_Load() {
-    if (Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible).number() != 0)
-        SetOnTop(this, Ordre::Topmost);
+    if (optionOn(Ligne::FConstruction, Colonne::ToujoursVisible)) SetOnTop(this, Ordre::Topmost);
 
     int k = 0;
-    for (; k < 4; ++k) {
-        if (Villes(k, 0).text() == u"-" || Villes(k, 1).text() == u"-") break;
-        const QString coord = Villes(k, 0).text() + u',' + Villes(k, 1).text();
+    for (; k < zel::kCities; ++k) {
+        const QString x = Villes(k, VillesColumn::X).text(), y = Villes(k, VillesColumn::Y).text();
+        if (x == u"-" || y == u"-") break;
+        const QString coord = x + u',' + y;
         LVille[k]->setToolTip(coord);
-        T[2 * k]->setToolTip(QStringLiteral("Temps restant de construction pour ") + coord);
-        T[2 * k]->setFocusPolicy(Qt::StrongFocus);
-        T[2 * k + 1]->setToolTip(QStringLiteral("Temps restant de formation pour ") + coord);
-        T[2 * k + 1]->setFocusPolicy(Qt::StrongFocus);
+        zel::TextBox* construction = T[zel::kBoxesPerCity * k];
+        zel::TextBox* formation = T[zel::kBoxesPerCity * k + 1];
+        construction->setToolTip(QStringLiteral("Temps restant de construction pour ") + coord);
+        construction->setFocusPolicy(Qt::StrongFocus);
+        formation->setToolTip(QStringLiteral("Temps restant de formation pour ") + coord);
+        formation->setFocusPolicy(Qt::StrongFocus);
     }
     villesAffichees_ = k;
 
@@ -321,8 +323,9 @@ void FConstruction::Timer1_Timer(int i) {
 
 QString FConstruction::MessageFin(int i) const {
     return QStringLiteral("Fin de ") +
-           (i % 2 == 0 ? QStringLiteral("Construction") : QStringLiteral("Formation")) +
-           QStringLiteral(" pour la ville ") + u' ' + QString::number(i / 2 + 1);
+           (i % zel::kBoxesPerCity == 0 ? QStringLiteral("Construction")
+                                        : QStringLiteral("Formation")) +
+           QStringLiteral(" pour la ville ") + u' ' + QString::number(i / zel::kBoxesPerCity + 1);
 }
 
 // Gold stopwatch: the remaining time is the tooltip of its button.
@@ -504,10 +507,10 @@ void FConstruction::ReprendDecomptes() {
 }
 
 void FConstruction::PrepareFin(int k) {
-    if (k < 8) {
+    if (k < zel::kCityBoxes) {
         // With the sound option off nothing is loaded (turned on meanwhile,
         // the cue is read at the end).
-        if (Fenetres(Ligne::FConstruction, Colonne::Son).number() == 1) PrepareSon(QString(), k);
+        if (optionOn(Ligne::FConstruction, Colonne::Son)) PrepareSon(QString(), k);
     } else if (k == zel::kDecompteOr) {
         PrepareSon(QStringLiteral("FinOr"), -1);
     } else {
@@ -539,12 +542,14 @@ void FConstruction::Reprend(int k, const zel::Resumed& ou, const QString& messag
 
 std::optional<zel::KeptCountdown> FConstruction::EtatDecompte(int k) const {
     const zel::SecondTimer* timer =
-        k < 8 ? Timer1[k] : (k == zel::kDecompteOr ? TimerOr : TimerLibre);
-    const QString texte =
-        k < 8 ? T[k]->text() : (k == zel::kDecompteOr ? IOr[0] : ILibre[0])->toolTip();
+        k < zel::kCityBoxes ? Timer1[k] : (k == zel::kDecompteOr ? TimerOr : TimerLibre);
+    const QString texte = k < zel::kCityBoxes
+                              ? T[k]->text()
+                              : (k == zel::kDecompteOr ? IOr[0] : ILibre[0])->toolTip();
     zel::KeptCountdown garde;
     if (!timer->isActive()) {
-        if (k >= 8 || texte != u"0:00:00" || zel::background(T[k]) != zel::colours::red)
+        if (k >= zel::kCityBoxes || texte != u"0:00:00" ||
+            zel::background(T[k]) != zel::colours::red)
             return std::nullopt;
         garde.ended = true;
         return garde;

@@ -13,7 +13,7 @@
 ZEL_FUZZ_TARGET(transport_typed) {
     using namespace zel;
     fuzz::Input in{data, size};
-    const int kind = in.byte() % 12;
+    const int kind = in.byte() % kUnitKinds;
     const QStringList typed = in.rest().split(u'\n');
     auto number = [&](int k) { return LeadingNumber(typed.value(k)); };
 

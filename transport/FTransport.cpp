@@ -170,7 +170,7 @@ void FTransport::creeControles() {
 }
 
 void FTransport::Form_Load() {
-    if (Fenetres(kFenetre, Colonne::ToujoursVisible).number() != 0) SetOnTop(this, Ordre::Topmost);
+    if (optionOn(kFenetre, Colonne::ToujoursVisible)) SetOnTop(this, Ordre::Topmost);
     const Place place = PlaceFenetre(this, kFenetre);
     LeftOuverture = place.left;
     TopOuverture = place.top;

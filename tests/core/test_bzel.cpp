@@ -55,7 +55,7 @@ TEST_F(BZel, MainReadsTheFileThenShowsTheCountdownWindow) {
     QWidget* shown = nullptr;
     forms::define(Fenetre::FConstruction, [&] {
         // The tables are full by the time the window loads.
-        EXPECT_EQ(bZel::Villes(0, 0).text(), QStringLiteral("120"));
+        EXPECT_EQ(bZel::Villes(0, VillesColumn::X).text(), QStringLiteral("120"));
         shown = new QWidget;
         shown->setAttribute(Qt::WA_DeleteOnClose);
         return shown;
@@ -85,7 +85,7 @@ TEST_F(BZel, WriteThenReadGivesTheSameTables) {
     ASSERT_TRUE(bZel::ReadParam());
     // A window on a second screen, past 16 bits.
     bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = 40005.0;
-    bZel::Villes(2, 0) = QStringLiteral("-");
+    bZel::Villes(2, VillesColumn::X) = QStringLiteral("-");
     ASSERT_TRUE(bZel::WriteParam());
     const auto villes = bZel::Villes;
     const auto unites = bZel::Unites;
@@ -94,12 +94,12 @@ TEST_F(BZel, WriteThenReadGivesTheSameTables) {
     bZel::Unites.clear();
     bZel::Fenetres.clear();
     ASSERT_TRUE(bZel::ReadParam());
-    for (int r = 0; r < 4; ++r)
+    for (int r = 0; r < kCities; ++r)
         for (int c = 0; c < 2; ++c)
-            EXPECT_EQ(bZel::Villes(r, c), villes(r, c));
-    for (int r = 0; r < 12; ++r)
+            EXPECT_EQ(bZel::Villes.at(r, c), villes.at(r, c));
+    for (int r = 0; r < kUnitKinds; ++r)
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(bZel::Unites(r, c), unites(r, c));
+            EXPECT_EQ(bZel::Unites.at(r, c), unites.at(r, c));
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 5; ++c)
             EXPECT_EQ(bZel::Fenetres.at(r, c).number(), fenetres.at(r, c).number());
@@ -112,7 +112,7 @@ TEST_F(BZel, WriteThenReadGivesTheSameTables) {
 TEST_F(BZel, AFailedWriteLeavesThePreviousFileByteForByte) {
     writeParam(sampleParam());
     ASSERT_TRUE(bZel::ReadParam());
-    bZel::Villes(0, 0) = QStringLiteral("700");
+    bZel::Villes(0, VillesColumn::X) = QStringLiteral("700");
     // A full disk: no file may grow past 16 bytes while the write runs.
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};

@@ -185,7 +185,7 @@ TEST_F(Kept, StoppedCountdownsComeBackEmpty) {
     QTest::mouseClick(w->ILibre[0], Qt::LeftButton);
     end(w);
     w = start();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kCityBoxes; ++i) {
         EXPECT_FALSE(w->Timer1[i]->isActive()) << i;
         EXPECT_EQ(w->T[i]->text(), QString()) << i;
         EXPECT_EQ(background(w->T[i]), colours::white) << i;
@@ -264,7 +264,7 @@ TEST_F(Kept, AnUnreadableFileIsIgnoredAndReplacedAtTheNextChange) {
     for (const QByteArray& content : bad) {
         setFile(content);
         auto* w = start();
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < kCityBoxes; ++i)
             EXPECT_FALSE(w->Timer1[i]->isActive()) << i;
         EXPECT_TRUE(fake.messages.empty());
         EXPECT_EQ(file(), content); // left alone until something changes
@@ -301,7 +301,7 @@ TEST_F(Kept, AHiddenCitysCountdownsAreDropped) {
     type(w, 6, QStringLiteral("30"));
     type(w, 0, QStringLiteral("30"));
     end(w);
-    bZel::Villes(3, 0) = QStringLiteral("-");
+    bZel::Villes(3, VillesColumn::X) = QStringLiteral("-");
     w = start();
     EXPECT_FALSE(w->Timer1[6]->isActive());
     EXPECT_EQ(w->T[6]->text(), QString());

@@ -152,7 +152,8 @@ TEST_F(CityGrid, CancelOrAnEmptiedBoxChangesNothing) {
 }
 
 TEST_F(CityGrid, ConfirmingTheDefaultPutsTheSameTextBackAfterTheChecks) {
-    bZel::Villes(1, 1) = QStringLiteral("0612"); // a hand-edited file; filling does not check
+    bZel::Villes(1, VillesColumn::Y) =
+        QStringLiteral("0612"); // a hand-edited file; filling does not check
     auto* w = open();
     EXPECT_EQ(cell(w->LV[2], 1), QStringLiteral("0612"));
     edit(w, 2, 1, QStringLiteral("0612")); // the player confirms what the box shows
@@ -173,7 +174,7 @@ TEST_F(CityGrid, ADashHidesOnlyTheCoordinateItReplaces) {
     EXPECT_EQ(cell(w->LV[1], 1), QStringLiteral("-"));
     EXPECT_EQ(cell(w->LV[2], 1), QStringLiteral("612"));
     // The table changes only when the window saves.
-    EXPECT_EQ(bZel::Villes(1, 0).text(), QStringLiteral("300"));
+    EXPECT_EQ(bZel::Villes(1, VillesColumn::X).text(), QStringLiteral("300"));
 }
 
 TEST_F(CityGrid, EnterEditsTheSelectedCellLikeADoubleClick) {

@@ -23,9 +23,9 @@ protected:
     // Puts a unit's three cells as the file would hold them, and refills.
     static void setUnit(FParam* w, int row, const char* initial, const char* constant,
                         const char* flag) {
-        bZel::Unites(row, 0) = QString::fromUtf8(initial);
-        bZel::Unites(row, 1) = QString::fromUtf8(constant);
-        bZel::Unites(row, 2) = QString::fromUtf8(flag);
+        bZel::Unites(row, UnitesColumn::InitialTime) = QString::fromUtf8(initial);
+        bZel::Unites(row, UnitesColumn::ConstantTime) = QString::fromUtf8(constant);
+        bZel::Unites(row, UnitesColumn::Army) = QString::fromUtf8(flag);
         w->LoadParam();
     }
     static QStringList unitRow(FParam* w, int row) {
