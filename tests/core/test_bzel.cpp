@@ -1,5 +1,6 @@
 // The module bZel against the fake platform: start-up, reading and writing
 // zel.prm in the executable's folder, sound cues, layering, boxes.
+#include "assetlists.h"
 #include "bzel.h"
 #include "forms.h"
 #include "zeltest.h"
@@ -160,14 +161,14 @@ TEST_F(BZel, AWriteIntoAMissingFolderFailsWithItsMessage) {
 }
 
 TEST_F(BZel, CueNamesAreBuiltFromTheCountdownIndex) {
-    const char* names[8] = {"fc1", "ff1", "fc2", "ff2", "fc3", "ff3", "fc4", "ff4"};
-    for (int i = 0; i < 8; ++i) {
+    const char* names[kCityBoxes] = {"fc1", "ff1", "fc2", "ff2", "fc3", "ff3", "fc4", "ff4"};
+    for (int i = 0; i < kCityBoxes; ++i) {
         EXPECT_EQ(bZel::NomSon(i), QString::fromLatin1(names[i]));
         addSound(bZel::NomSon(i));
         bZel::JoueSon(QStringLiteral("ignored"), i);
     }
-    EXPECT_EQ(fake.soundsPlayed.size(), 8);
-    for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(fake.soundsPlayed.size(), kCityBoxes);
+    for (int i = 0; i < kCityBoxes; ++i)
         EXPECT_EQ(fake.soundsPlayed[i], QString::fromLatin1(names[i]));
     EXPECT_EQ(fake.soundPaths[0], QDir(dir.path()).filePath(QStringLiteral("sons/fc1.wav")));
 }
@@ -236,15 +237,39 @@ TEST_F(BZel, BoxesWithoutATitleBearTheApplicationsTitle) {
     EXPECT_EQ(fake.inputs[0].defaultText, QStringLiteral("d"));
 }
 
+// The names of the files in a folder of assets/ with this suffix, without it.
+QStringList namesIn(const QString& folder, const QString& suffix) {
+    QStringList names;
+    for (const QString& file :
+         QDir(kAssetsFolder + u'/' + folder).entryList({u'*' + suffix}, QDir::Files))
+        names << file.chopped(suffix.size());
+    return names;
+}
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+// cmake/assets.cmake lists every cue and picture in the tree, and no other:
+// a file it does not list would be neither installed nor compiled in.
+TEST(Assets, TheListsNameEveryFileOfTheTreeAndNoOther) {
+    EXPECT_EQ(sorted(namesIn(QStringLiteral("sons"), QStringLiteral(".wav"))), sorted(kCues));
+    EXPECT_EQ(sorted(namesIn(QStringLiteral("pictures"), QStringLiteral(".svg"))),
+              sorted(kPictures));
+}
+
+TEST(Assets, EveryCityBoxHasItsCue) {
+    for (int i = 0; i < kCityBoxes; ++i)
+        EXPECT_TRUE(kCues.contains(bZel::NomSon(i))) << i;
+}
+
 // The cues shipped with the program must be plain PCM that Qt Multimedia
 // decodes; a 32-bit or compressed file fails with "Error decoding source".
 TEST(ShippedCues, DecodeInQtMultimedia) {
-    const char* cues[] = {"fc1",      "fc2",         "fc3",      "fc4",   "ff1",
-                          "ff2",      "ff3",         "ff4",      "FinOr", "FinLibre15",
-                          "FinLibre", "2emeVague15", "2emeVague"};
-    for (const char* cue : cues) {
-        const QString path =
-            QStringLiteral(ZEL_ASSETS "/sons/") + QString::fromLatin1(cue) + QStringLiteral(".wav");
+    for (const QString& name : kCues) {
+        const std::string cue = name.toStdString();
+        const QString path = kAssetsFolder + QStringLiteral("/sons/") + name + QStringLiteral(".wav");
         ASSERT_TRUE(QFile::exists(path)) << cue;
         QSoundEffect effect;
         effect.setSource(QUrl::fromLocalFile(path));
@@ -290,11 +315,10 @@ TEST_F(Places, AWindowSavesItsPlaceOnlyWhenItMoved) {
 namespace {
 
 TEST(Pictures, AreCompiledInAndRender) {
-    for (const char* name : {"attaque", "fermer", "icon", "libre", "libre_marche", "main", "or",
-                             "or_marche", "param", "titre", "transport"}) {
-        const QString path = QStringLiteral(":/pictures/%1.svg").arg(QString::fromLatin1(name));
+    for (const QString& name : kPictures) {
+        const QString path = QStringLiteral(":/pictures/%1.svg").arg(name);
         const QIcon icon(path);
-        EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull()) << name;
+        EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull()) << name.toStdString();
     }
 }
 
