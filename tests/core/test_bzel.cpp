@@ -269,7 +269,8 @@ TEST(Assets, EveryCityBoxHasItsCue) {
 TEST(ShippedCues, DecodeInQtMultimedia) {
     for (const QString& name : kCues) {
         const std::string cue = name.toStdString();
-        const QString path = kAssetsFolder + QStringLiteral("/sons/") + name + QStringLiteral(".wav");
+        const QString path =
+            kAssetsFolder + QStringLiteral("/sons/") + name + QStringLiteral(".wav");
         ASSERT_TRUE(QFile::exists(path)) << cue;
         QSoundEffect effect;
         effect.setSource(QUrl::fromLocalFile(path));

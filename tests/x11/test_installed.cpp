@@ -122,7 +122,8 @@ protected:
 TEST_F(Installed, TheFolderHoldsTheProgramItsFileAndItsSounds) {
     EXPECT_TRUE(QFile::exists(path("zel_sound.so")));
     for (const QString& cue : zel::test::kCues)
-        EXPECT_TRUE(QFile::exists(path("sons/") + cue + QStringLiteral(".wav"))) << cue.toStdString();
+        EXPECT_TRUE(QFile::exists(path("sons/") + cue + QStringLiteral(".wav")))
+            << cue.toStdString();
     EXPECT_TRUE(QFileInfo(path("zel")).isExecutable());
 }
 
