@@ -461,16 +461,11 @@ void FParam::BReload_Click() {
 
 void FParam::ChFenetre_Click(int i) {
     if (ChargementEnCours) return;
-    QWidget* transport = ouverte(Fenetre::FTransport);
-    QWidget* attaque = ouverte(Fenetre::FAttaque);
     const bool coche = ChFenetre[i]->isChecked();
     const Ordre ordre = coche ? Ordre::Topmost : Ordre::NoTopmost;
     Fenetres(kOptions[i].row, kOptions[i].col) = coche ? 1.0 : 0.0;
     if (kOptions[i].col != Colonne::ToujoursVisible) return;
-    QWidget* concernee = kOptions[i].row == Ligne::FConstruction ? ouverte(Fenetre::FConstruction)
-                         : kOptions[i].row == Ligne::FAttaque    ? attaque
-                                                                 : transport;
-    if (concernee) SetOnTop(concernee, ordre);
+    if (QWidget* concernee = ouverte(zel::windowOf(kOptions[i].row))) SetOnTop(concernee, ordre);
 }
 
 bool FParam::eventFilter(QObject* watched, QEvent* event) {

@@ -58,6 +58,19 @@ enum class UnitesColumn {
 // The rows of Fenetres: the windows that keep a place and options.
 enum class Ligne { FConstruction, FAttaque, FTransport };
 
+// The window whose row of Fenetres this is.
+constexpr Fenetre windowOf(Ligne row) {
+    switch (row) {
+    case Ligne::FConstruction:
+        return Fenetre::FConstruction;
+    case Ligne::FAttaque:
+        return Fenetre::FAttaque;
+    case Ligne::FTransport:
+        return Fenetre::FTransport;
+    }
+    return Fenetre::FConstruction;
+}
+
 // The columns of Fenetres. The transport window has no countdown: its third
 // column holds the capacity of one supply wagon, and its fourth is read and
 // written back but used by no window. A sixth column read from the file is

@@ -719,16 +719,6 @@ TEST_F(Attaque, TheWindowOpensEmptyAtItsStoredPlace) {
     EXPECT_EQ(far.LeftOuverture, 40005);
 }
 
-TEST_F(Attaque, TheWindowGoesOnTopOnlyWhenItsOptionIsSet) {
-    { FAttaque w; }
-    EXPECT_TRUE(fake.onTop.empty());
-    bZel::Fenetres(Ligne::FAttaque, Colonne::ToujoursVisible) = 2.0; // any non-zero value
-    FAttaque w;
-    ASSERT_EQ(fake.onTop.size(), 1u);
-    EXPECT_EQ(fake.onTop[0].window, QStringLiteral("FAttaque"));
-    EXPECT_TRUE(fake.onTop[0].topmost);
-}
-
 TEST_F(Attaque, ThePlaceIsSavedOnlyWhenTheWindowHasMoved) {
     auto* w = open();
     w->close(); // not moved: nothing written

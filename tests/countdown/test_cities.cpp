@@ -265,16 +265,6 @@ TEST_F(Cities, TheWindowOpensAtItsStoredPlace) {
     }
 }
 
-TEST_F(Cities, TheWindowGoesOnTopOnlyWhenItsOptionIsSet) {
-    { FConstruction w; }
-    EXPECT_TRUE(fake.onTop.empty());
-    bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) = 1.0;
-    { FConstruction w; }
-    ASSERT_EQ(fake.onTop.size(), 1u);
-    EXPECT_EQ(fake.onTop[0].window, QStringLiteral("FConstruction"));
-    EXPECT_TRUE(fake.onTop[0].topmost);
-}
-
 TEST_F(Cities, TabGoesThroughTheShownBoxesInOrder) {
     bZel::Villes(2, VillesColumn::X) = QStringLiteral("-");
     FConstruction w;

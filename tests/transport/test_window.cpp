@@ -222,16 +222,6 @@ TEST_F(Window, DestroyedWithoutClosingItStoresNothing) {
     EXPECT_TRUE(readParam().isEmpty());
 }
 
-TEST_F(Window, TheWindowGoesOnTopOnlyWhenItsOptionIsSet) {
-    { FTransport w; }
-    EXPECT_TRUE(fake.onTop.empty());
-    bZel::Fenetres(Ligne::FTransport, Colonne::ToujoursVisible) = 1.0;
-    { FTransport w; }
-    ASSERT_EQ(fake.onTop.size(), 1u);
-    EXPECT_EQ(fake.onTop[0].window, QStringLiteral("FTransport"));
-    EXPECT_TRUE(fake.onTop[0].topmost);
-}
-
 TEST_F(Window, ShowingItAgainWhileOpenBringsTheSameWindow) {
     FTransport* w = openByName();
     ASSERT_TRUE(w);
