@@ -150,9 +150,10 @@ QString DossierSons() {
 QString CheminDecomptes() {
     const QFileInfo param(CheminParam());
     const QString suffix = QStringLiteral(".decomptes");
-    // Never the settings file itself, whatever it is called.
-    const QString name = param.suffix() == suffix.mid(1) ? param.fileName() + suffix
-                                                         : param.completeBaseName() + suffix;
+    // Never the settings file itself, whatever it is called, nor the same
+    // file under another case of its name (one file on Windows).
+    const bool sameSuffix = param.suffix().compare(suffix.mid(1), Qt::CaseInsensitive) == 0;
+    const QString name = sameSuffix ? param.fileName() + suffix : param.completeBaseName() + suffix;
     return param.dir().filePath(name);
 }
 

@@ -310,4 +310,36 @@ TEST_F(Kept, AHiddenCitysCountdownsAreDropped) {
     EXPECT_TRUE(kept()[0]);
 }
 
+// Settings kept in a file that bears the kept file's own name: starting,
+// ending and taking up countdowns leaves the settings as they were.
+TEST_F(Kept, ASettingsFileNamedLikeTheKeptFileIsNeverOverwritten) {
+    const QString settings = QDir(dir.path()).filePath(QStringLiteral("monde.decomptes"));
+    {
+        QFile f(settings);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sampleParam());
+    }
+    bZel::FixeCheminParam(settings);
+    ASSERT_TRUE(bZel::ReadParam());
+    auto* w = start();
+    type(w, 0, QStringLiteral("2:00:00"));
+    QTest::mouseClick(w->IOr[0], Qt::LeftButton);
+    end(w);
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), sampleParam());
+    const QString keptPath = settings + QStringLiteral(".decomptes");
+    EXPECT_EQ(bZel::CheminDecomptes(), keptPath);
+    QFile k(keptPath);
+    ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+    const auto back = readKeptCountdowns(k.readAll());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE((*back)[0]);
+    EXPECT_TRUE((*back)[kDecompteOr]);
+    w = start(); // taken up from the kept file, the settings read as before
+    EXPECT_TRUE(w->Timer1[0]->isActive());
+    EXPECT_TRUE(bZel::ReadParam());
+    EXPECT_TRUE(fake.messages.empty());
+}
+
 } // namespace
