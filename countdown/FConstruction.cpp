@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -27,8 +28,9 @@ using zel::placeTwips;
 
 namespace {
 
-constexpr int kLargeur = 2625;                                  // window width, twips
-constexpr int kHautLigne[zel::kCities] = {330, 630, 930, 1230}; // label tops of the city rows
+constexpr int kLargeur = 2625;                      // window width, twips
+constexpr int kHautLigne[] = {330, 630, 930, 1230}; // label tops of the city rows
+static_assert(std::size(kHautLigne) == zel::kCities);
 constexpr int kHauteurSansVille = 330; // city I hidden: the title strip alone
 
 const QString kInfoBulle[2] = {QStringLiteral("Construction"), QStringLiteral("Formation")};
@@ -191,8 +193,9 @@ void FConstruction::creeBandeau() {
 
 void FConstruction::creeVilles() {
     // Indices of the "C" and "F" labels of each row, as laid out.
-    static const int labelC[zel::kCities] = {0, 3, 6, 10};
-    static const int labelF[zel::kCities] = {1, 2, 5, 9};
+    static const int labelC[] = {0, 3, 6, 10};
+    static const int labelF[] = {1, 2, 5, 9};
+    static_assert(std::size(labelC) == zel::kCities && std::size(labelF) == zel::kCities);
     for (int k = 0; k < zel::kCities; ++k) {
         auto* ville = new QLabel(zel::cityNumeral(k), this);
         ville->setObjectName(QStringLiteral("LVille(%1)").arg(k));

@@ -10,13 +10,14 @@
 #include <QStringList>
 
 #include <array>
+#include <iterator>
 #include <optional>
 
 namespace zel {
 
 // Per-unit cost, rows in the order of the unit kinds; columns food, wood,
 // ore, stone, then the consumption per hour of one unit.
-inline constexpr int kUnitCosts[kUnitKinds][5] = {
+inline constexpr int kUnitCosts[][5] = {
     {50, 150, 50, 0, 2},           // Unité de Ravitaillement
     {80, 100, 50, 0, 3},           // Milicien
     {100, 200, 150, 0, 5},         // Eclaireur
@@ -30,6 +31,7 @@ inline constexpr int kUnitCosts[kUnitKinds][5] = {
     {4000, 6000, 1500, 0, 100},    // Bélier
     {5000, 5000, 1200, 8000, 250}, // Catapulte
 };
+static_assert(std::size(kUnitCosts) == kUnitKinds, "a cost row for each unit kind");
 inline constexpr int kPerHourColumn = 4;
 
 // Quantities are whole numbers written in full in the quantity box and read

@@ -259,6 +259,27 @@ TEST(Assets, TheListsNameEveryFileOfTheTreeAndNoOther) {
               sorted(kPictures));
 }
 
+// A unit kind or a city added to the counts (names.h) and forgotten in the
+// names or in the default settings file.
+TEST(Assets, TheDefaultFileAndTheNamesHoldEveryCityAndUnitKind) {
+    EXPECT_EQ(bZel::NomsUnites().size(), kUnitKinds);
+    QFile file(kAssetsFolder + QStringLiteral("/zel.prm"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray shipped = file.readAll();
+    VillesGrid villes;
+    UnitesGrid unites;
+    FenetresGrid fenetres;
+    ASSERT_EQ(ParseParam(shipped, {villes, unites, fenetres}), QString());
+    for (int c = 0; c < kCities; ++c)
+        EXPECT_FALSE(villes(c, VillesColumn::Y).isEmpty()) << "city " << c;
+    EXPECT_TRUE(villes(kSpareCityRow, VillesColumn::X).isEmpty());
+    for (int u = 0; u < kUnitKinds; ++u)
+        EXPECT_FALSE(unites(u, UnitesColumn::Army).isEmpty()) << "unit kind " << u;
+    EXPECT_TRUE(unites(kSpareUnitRow, UnitesColumn::InitialTime).isEmpty());
+    // What the program writes back is the file it ships.
+    EXPECT_EQ(FormatParam({villes, unites, fenetres}, NumberFormat::french()), shipped);
+}
+
 TEST(Assets, EveryCityBoxHasItsCue) {
     for (int i = 0; i < kCityBoxes; ++i)
         EXPECT_TRUE(kCues.contains(bZel::NomSon(i))) << i;
