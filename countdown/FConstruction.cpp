@@ -284,7 +284,7 @@ void FConstruction::T_KeyPress(int i, int& key) {
     if (key == '.') key = ':'; // the keypad's decimal key types the separator
     if (key != 13) return;
 
-    const QString temps = zel::NormaliseTemps(T[i]->text());
+    const QString temps = zel::NormaliseTemps(decomptes_[i].text());
     if (temps.isEmpty()) {
         T[i]->clear();
         T_Click(i);
