@@ -159,4 +159,27 @@ TEST(KeptCountdowns, EachStandsWhereItWouldHadItRunAllAlong) {
     }
 }
 
+// What the file keeps of a countdown is its model's state: a running one
+// from the moment its current second began on the wall clock, an ended city
+// box with its text, nothing else.
+TEST(KeptCountdowns, AreTakenFromTheCountdownsState) {
+    const qint64 trueNow = 50'000; // the tick's clock, unrelated to the wall clock
+    Countdown c;
+    c.start(QStringLiteral("1:30:00"), trueNow - 2300);
+    c.tick(trueNow); // two seconds off, 300 ms into the third
+    EXPECT_EQ(keptOf(c, true, kAt, trueNow), running(kAt - 300, 5398));
+    EXPECT_EQ(keptOf(c, false, kAt, trueNow), running(kAt - 300, 5398));
+    c.setText(QStringLiteral("0:04:xx"), trueNow); // pasted, no longer a time
+    EXPECT_EQ(keptOf(c, true, kAt, trueNow), std::nullopt);
+    c.stop();
+    EXPECT_EQ(keptOf(c, true, kAt, trueNow), std::nullopt);
+    c.start(QStringLiteral("0:00:01"), trueNow);
+    c.tick(trueNow + 1000);
+    ASSERT_TRUE(c.ended());
+    EXPECT_EQ(keptOf(c, true, kAt, trueNow), ended());
+    EXPECT_EQ(keptOf(c, false, kAt, trueNow), std::nullopt); // a button is idle again
+    c.setText(QStringLiteral("25"), trueNow);
+    EXPECT_EQ(keptOf(c, true, kAt, trueNow), ended(QStringLiteral("25")));
+}
+
 } // namespace
