@@ -1,6 +1,4 @@
-// Time text "h:mm:ss": what every countdown shows and what the kept-countdowns
-// file holds; whether it runs or has ended, and its true seconds, are kept
-// beside it.
+// Time text "h:mm:ss": what every countdown shows and is given (countdown.h).
 #pragma once
 
 #include <QString>
