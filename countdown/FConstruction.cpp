@@ -381,7 +381,7 @@ void FConstruction::TimerLibre_Timer() {
 
 void FConstruction::Montre(int k) {
     const zel::Countdown& decompte = decomptes_[k];
-    if (k < 8) {
+    if (k < zel::kCityBoxes) {
         if (T[k]->text() != decompte.text()) T[k]->setText(decompte.text());
         const QColor couleur = decompte.running() ? zel::colours::lightOrange
                                : decompte.ended() ? zel::colours::red
