@@ -80,7 +80,7 @@ TEST_F(ParamFile, ReadsTextsUnchangedAndWindowFieldsAsLeadingNumbers) {
     EXPECT_EQ(villes(1, VillesColumn::Y).text(), QStringLiteral("612"));
     EXPECT_EQ(villes(2, VillesColumn::X).text(), QStringLiteral("-"));
     EXPECT_EQ(villes(3, VillesColumn::X).text(), QStringLiteral("- ")); // no trimming
-    EXPECT_TRUE(villes(4, VillesColumn::X).isEmpty());
+    EXPECT_TRUE(villes(kSpareCityRow, VillesColumn::X).isEmpty());
     EXPECT_EQ(unites(11, UnitesColumn::Army).text(), QStringLiteral("oui"));
     EXPECT_EQ(unites(0, UnitesColumn::Army).text(), QStringLiteral(" "));
     EXPECT_TRUE(fenetres.at(0, 0).isNumber());
@@ -94,8 +94,8 @@ TEST_F(ParamFile, AcceptsTheEdgesOfTheShape) {
     const QByteArray file = "1:2:extra|3:4|5:6|7:8|9:10\r" + kUnits12 +
                             "|13:13:oui\n12abc:1.5:007:x::9|1:2:3:4\r\nignored\r\nalso ignored";
     ASSERT_EQ(ParseParam(file, tables), QString());
-    EXPECT_EQ(villes(4, VillesColumn::X).text(), QStringLiteral("9"));
-    EXPECT_EQ(unites(12, UnitesColumn::Army).text(), QStringLiteral("oui"));
+    EXPECT_EQ(villes(kSpareCityRow, VillesColumn::X).text(), QStringLiteral("9"));
+    EXPECT_EQ(unites(kSpareUnitRow, UnitesColumn::Army).text(), QStringLiteral("oui"));
     EXPECT_EQ(fenetres.at(0, 0).number(), 12);
     EXPECT_EQ(fenetres.at(0, 1).number(), 1.5);
     EXPECT_EQ(fenetres.at(0, 2).number(), 7);
