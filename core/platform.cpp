@@ -97,6 +97,10 @@ qint64 Platform::wallClockMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+QByteArray Platform::bootId() {
+    return native::bootId();
+}
+
 Platform& qtPlatform() {
     static QtPlatform instance;
     return instance;

@@ -5,6 +5,7 @@
 // and answers input boxes from a script.
 #pragma once
 
+#include <QByteArray>
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
@@ -54,6 +55,10 @@ public:
     // Milliseconds since 1970 on the system's wall clock (UTC): what tells,
     // at the next start, how long the program was not running.
     virtual qint64 wallClockMs();
+    // The name of the system's current boot, the same for every program
+    // until the computer restarts (letters, digits and "-"; "" when unknown):
+    // whose true clock a reading belongs to.
+    virtual QByteArray bootId();
 };
 
 // The platform in use; the Qt one unless another is installed.

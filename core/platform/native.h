@@ -3,6 +3,7 @@
 // Linux, the Windows API on Windows.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -16,5 +17,7 @@ void soundPlayFromStart(const QString& alias);
 void setOnTop(QWidget* window, bool topmost);
 // Milliseconds since the system started, sleep included.
 qint64 trueClockMs();
+// The name of the current boot (letters, digits and "-"), "" when unknown.
+QByteArray bootId();
 
 } // namespace zel::native

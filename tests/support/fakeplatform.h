@@ -54,6 +54,9 @@ public:
     qint64 wallClock = 1'797'919'200'000;
     // The system's own clocks instead, for tests on real timers.
     bool realClocks = false;
+    // The boot the true clock counts from; a restart of the computer names
+    // another and starts the true clock again.
+    QByteArray boot = QByteArrayLiteral("fake-boot-1");
 
     // Runs while the message box is "open", before it is closed.
     std::function<void(const Message&)> whileMessageOpen;
@@ -81,6 +84,7 @@ public:
     QString configFolder() override { return config.isEmpty() ? folder : config; }
     qint64 trueClockMs() override { return realClocks ? Platform::trueClockMs() : trueClock; }
     qint64 wallClockMs() override { return realClocks ? Platform::wallClockMs() : wallClock; }
+    QByteArray bootId() override { return realClocks ? Platform::bootId() : boot; }
 
 private:
     std::deque<std::pair<QString, std::function<void()>>> answers_;

@@ -32,6 +32,7 @@ public:
     QString configFolder() override { return to_.configFolder(); }
     qint64 trueClockMs() override { return to_.trueClockMs(); }
     qint64 wallClockMs() override { return to_.wallClockMs(); }
+    QByteArray bootId() override { return to_.bootId(); }
 
 private:
     Platform& to_;
