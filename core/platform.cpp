@@ -101,6 +101,10 @@ QByteArray Platform::bootId() {
     return native::bootId();
 }
 
+bool Platform::soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) {
+    return native::soleOnFile(canonicalPath, std::move(comeForward));
+}
+
 Platform& qtPlatform() {
     static QtPlatform instance;
     return instance;

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 class QWidget;
 
 namespace zel {
@@ -59,6 +61,13 @@ public:
     // until the computer restarts (letters, digits and "-"; "" when unknown):
     // whose true clock a reading belongs to.
     virtual QByteArray bootId();
+    // Makes this program the one ZeL of a settings file (its path with links
+    // followed) for as long as it runs, or until it takes another file:
+    // true. False when another ZeL runs on that file: it has been asked to
+    // come forward. While this one holds the file, a later start on it runs
+    // comeForward here, on the GUI thread. Nothing is written on the disk, and
+    // nothing stays behind a program that was killed.
+    virtual bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
 };
 
 // The platform in use; the Qt one unless another is installed.

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 class QWidget;
 
 namespace zel::native {
@@ -19,5 +21,7 @@ void setOnTop(QWidget* window, bool topmost);
 qint64 trueClockMs();
 // The name of the current boot (letters, digits and "-"), "" when unknown.
 QByteArray bootId();
+// One ZeL per settings file: see Platform::soleOnFile.
+bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
 
 } // namespace zel::native

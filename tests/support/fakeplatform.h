@@ -85,6 +85,17 @@ public:
     qint64 trueClockMs() override { return realClocks ? Platform::trueClockMs() : trueClock; }
     qint64 wallClockMs() override { return realClocks ? Platform::wallClockMs() : wallClock; }
     QByteArray bootId() override { return realClocks ? Platform::bootId() : boot; }
+    // One ZeL per settings file: the files asked for, and whether another
+    // ZeL runs on the file (this start then ends).
+    QStringList soleFiles;
+    bool anotherRuns = false;
+    std::function<void()> comeForward;
+    bool soleOnFile(const QString& canonicalPath, std::function<void()> forward) override {
+        soleFiles << canonicalPath;
+        if (anotherRuns) return false;
+        comeForward = std::move(forward);
+        return true;
+    }
 
 private:
     std::deque<std::pair<QString, std::function<void()>>> answers_;

@@ -33,6 +33,9 @@ public:
     qint64 trueClockMs() override { return to_.trueClockMs(); }
     qint64 wallClockMs() override { return to_.wallClockMs(); }
     QByteArray bootId() override { return to_.bootId(); }
+    bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) override {
+        return to_.soleOnFile(canonicalPath, std::move(comeForward));
+    }
 
 private:
     Platform& to_;
