@@ -201,20 +201,9 @@ bool isFreshName(const QByteArray& name, const QByteArray& target) {
     return true;
 }
 
-WholeRead refused(WholeRead::Status status, const QString& why) {
-    WholeRead read;
-    read.status = status;
-    read.reason = why;
-    return read;
-}
-
-WholeRead notAFile() {
-    return refused(WholeRead::Status::NotAFile,
-                   QStringLiteral("ce n'est pas un fichier ordinaire"));
-}
-
-WholeRead tooBig(qint64 most) {
-    return refused(WholeRead::Status::TooBig, QStringLiteral("plus de %1 Kio").arg(most / 1024));
+WholeRead notRead(int error) {
+    return WholeRead::refused(
+        error == ENOENT ? WholeRead::Status::Missing : WholeRead::Status::Failed, reason(error));
 }
 
 } // namespace
@@ -224,19 +213,15 @@ WholeRead readWhole(const QString& path, qint64 most) {
     // Looked at before it is opened: opening a pipe or a device may wait, or
     // do something of its own.
     struct stat st {};
-    if (stat(name.constData(), &st) != 0)
-        return refused(errno == ENOENT ? WholeRead::Status::Missing : WholeRead::Status::Failed,
-                       reason(errno));
-    if (!S_ISREG(st.st_mode)) return notAFile();
-    if (st.st_size > most) return tooBig(most);
+    if (stat(name.constData(), &st) != 0) return notRead(errno);
+    if (!S_ISREG(st.st_mode)) return WholeRead::notAFile();
+    if (st.st_size > most) return WholeRead::tooBig(most);
     // Never waits, whatever took the name meanwhile; then looked at again.
     Descriptor file(open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0)
-        return refused(errno == ENOENT ? WholeRead::Status::Missing : WholeRead::Status::Failed,
-                       reason(errno));
-    if (fstat(file.get(), &st) != 0) return refused(WholeRead::Status::Failed, reason(errno));
-    if (!S_ISREG(st.st_mode)) return notAFile();
-    if (st.st_size > most) return tooBig(most);
+    if (file.get() < 0) return notRead(errno);
+    if (fstat(file.get(), &st) != 0) return notRead(errno);
+    if (!S_ISREG(st.st_mode)) return WholeRead::notAFile();
+    if (st.st_size > most) return WholeRead::tooBig(most);
     WholeRead read;
     // Up to one byte more than allowed, which tells a file that grew past
     // the limit since it was looked at.
@@ -251,11 +236,11 @@ WholeRead readWhole(const QString& path, qint64 most) {
         const ssize_t n =
             ::read(file.get(), read.bytes.data() + done, size_t(read.bytes.size() - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return refused(WholeRead::Status::Failed, reason(errno));
+        if (n < 0) return notRead(errno);
         if (n == 0) break;
         done += n;
     }
-    if (done > most) return tooBig(most);
+    if (done > most) return WholeRead::tooBig(most);
     read.bytes.truncate(done);
     read.status = WholeRead::Status::Read;
     return read;

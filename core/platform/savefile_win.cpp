@@ -169,13 +169,6 @@ bool isFreshName(const QString& name, const QString& target) {
     return true;
 }
 
-WholeRead refused(WholeRead::Status status, const QString& why) {
-    WholeRead read;
-    read.status = status;
-    read.reason = why;
-    return read;
-}
-
 bool missing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
@@ -187,26 +180,24 @@ WholeRead readWhole(const QString& path, qint64 most) {
     const DWORD attributes = GetFileAttributesW(wide(target));
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
-        return refused(missing(error) ? WholeRead::Status::Missing : WholeRead::Status::Failed,
-                       reason(error));
+        return WholeRead::refused(
+            missing(error) ? WholeRead::Status::Missing : WholeRead::Status::Failed, reason(error));
     }
-    const WholeRead notAFile =
-        refused(WholeRead::Status::NotAFile, QStringLiteral("ce n'est pas un fichier ordinaire"));
+    const WholeRead notAFile = WholeRead::notAFile();
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return notAFile;
     const Handle file(CreateFileW(wide(target), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
         const DWORD error = GetLastError();
-        return refused(missing(error) ? WholeRead::Status::Missing : WholeRead::Status::Failed,
-                       reason(error));
+        return WholeRead::refused(
+            missing(error) ? WholeRead::Status::Missing : WholeRead::Status::Failed, reason(error));
     }
     // A pipe, a console or another device is not read.
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return notAFile;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size))
-        return refused(WholeRead::Status::Failed, reason(GetLastError()));
-    const WholeRead tooBig =
-        refused(WholeRead::Status::TooBig, QStringLiteral("plus de %1 Kio").arg(most / 1024));
+        return WholeRead::refused(WholeRead::Status::Failed, reason(GetLastError()));
+    const WholeRead tooBig = WholeRead::tooBig(most);
     if (size.QuadPart > most) return tooBig;
     WholeRead read;
     // Up to one byte more than allowed, which tells a file that grew past
@@ -217,7 +208,7 @@ WholeRead readWhole(const QString& path, qint64 most) {
         DWORD n = 0;
         const DWORD chunk = DWORD(std::min<qsizetype>(read.bytes.size() - done, 1 << 20));
         if (!ReadFile(file.get(), read.bytes.data() + done, chunk, &n, nullptr))
-            return refused(WholeRead::Status::Failed, reason(GetLastError()));
+            return WholeRead::refused(WholeRead::Status::Failed, reason(GetLastError()));
         if (n == 0) break;
         done += n;
     }

@@ -22,6 +22,19 @@ struct WholeRead {
     QByteArray bytes;
     // Why it was not read, worded for the player (empty when it was).
     QString reason;
+
+    static WholeRead refused(Status status, const QString& why) {
+        WholeRead read;
+        read.status = status;
+        read.reason = why;
+        return read;
+    }
+    static WholeRead notAFile() {
+        return refused(Status::NotAFile, QStringLiteral("ce n'est pas un fichier ordinaire"));
+    }
+    static WholeRead tooBig(qint64 most) {
+        return refused(Status::TooBig, QStringLiteral("plus de %1 Kio").arg(most / 1024));
+    }
 };
 WholeRead readWhole(const QString& path, qint64 most);
 
