@@ -97,8 +97,11 @@ std::optional<KeptCountdown> readLine(int index, const std::vector<QByteArrayVie
     if (withBoot) {
         const auto bootMs = number(fields[4], kLatestMs);
         if (!bootName(fields[3]) || !bootMs) return std::nullopt;
-        if (fields[3] != kNoBoot) kept.boot = fields[3].toByteArray();
-        kept.bootMs = *bootMs;
+        // Without a boot its clock's reading says nothing, and is not kept.
+        if (fields[3] != kNoBoot) {
+            kept.boot = fields[3].toByteArray();
+            kept.bootMs = *bootMs;
+        }
     }
     if (withMessage) {
         if (fields[plain].isEmpty()) return std::nullopt;

@@ -79,6 +79,10 @@ TEST(KeptCountdowns, WritesEveryKindAndReadsItBack) {
     QByteArray crlf = writeKeptCountdowns(everyKind());
     crlf.replace("\n", "\r\n");
     EXPECT_EQ(readKeptCountdowns(crlf), everyKind());
+    // Without a boot, the boot's clock is not kept (a file edited by hand).
+    KeptCountdowns noBoot;
+    noBoot[2] = running(kAt, 60);
+    EXPECT_EQ(readKeptCountdowns(kHead + "T2 1797919200000 60 - 5\n" + "fin\n"), noBoot);
     // A boot whose name the file cannot hold is written as none.
     KeptCountdowns odd;
     odd[1] = inBoot(kAt, 60, 7, "two words");
