@@ -88,7 +88,7 @@ bool makeFolders(const QString& folder) {
 // default one: the player's own on the first start of an installed program,
 // or a new file named on the command line.
 bool makeFromDefault(const QString& path) {
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) return true;
+    if (QFileInfo::exists(path)) return true;
     // A portable folder's own file is never made: the start says it is missing.
     if (path == portableParam() && !installedLayout()) return true;
     const QString source = CheminParamDefaut();

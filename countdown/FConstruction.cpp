@@ -550,7 +550,8 @@ std::optional<zel::KeptCountdown> FConstruction::EtatDecompte(int k) const {
     }
     const auto secondes = zel::LitTemps(texte);
     if (!secondes) return std::nullopt;
-    // The moment its current second began, on the wall clock.
+    // The moment its current second began, on the wall clock and on the
+    // clock of this boot.
     const qint64 depuis = timer->sinceLastSecond();
     garde.startedMs = zel::platform().wallClockMs() - depuis;
     garde.boot = zel::platform().bootId();

@@ -13,6 +13,8 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>

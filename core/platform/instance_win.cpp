@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace zel::native {
 
 namespace {
