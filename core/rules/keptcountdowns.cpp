@@ -18,6 +18,7 @@ const QByteArray kFirst = QByteArrayLiteral("ZeL d\xc3\xa9"
 const QByteArray kLast = QByteArrayLiteral("fin");
 const QByteArray kEnded = QByteArrayLiteral("fini");
 const QByteArray kNoBoot = QByteArrayLiteral("-");
+const QString kZero = QStringLiteral("0:00:00");
 
 // The last moment a file may name: the end of the year 9999.
 constexpr qint64 kLatestMs = 253'402'300'799'999;
@@ -77,13 +78,34 @@ std::vector<QByteArrayView> fieldsOf(QByteArrayView line) {
     return fields;
 }
 
+// An ended box's text other than 0:00:00: percent-encoded, "-" encoded too,
+// so that a lone "-" can stand for an empty box.
+const QByteArray kEmptied = QByteArrayLiteral("-");
+
+QByteArray encodedText(const QString& text) {
+    return text.isEmpty() ? kEmptied : text.toUtf8().toPercentEncoding({}, kEmptied);
+}
+
+std::optional<QString> endedText(QByteArrayView field) {
+    if (field == kEmptied) return QString();
+    const QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(field.toByteArray()));
+    // Written only when it is not 0:00:00, and never empty.
+    if (field.isEmpty() || text.isEmpty() || text == kZero) return std::nullopt;
+    return text;
+}
+
 // One line's countdown; version 1 lines carry no boot.
 std::optional<KeptCountdown> readLine(int index, const std::vector<QByteArrayView>& fields,
                                       bool withBoot) {
     KeptCountdown kept;
-    if (fields.size() == 2 && fields[1] == kEnded) {
+    if ((fields.size() == 2 || fields.size() == 3) && fields[1] == kEnded) {
         if (index >= 8) return std::nullopt; // only a city box stays ended
         kept.ended = true;
+        if (fields.size() == 3) {
+            const auto text = endedText(fields[2]);
+            if (!text) return std::nullopt;
+            kept.text = *text;
+        }
         return kept;
     }
     const std::size_t plain = withBoot ? 5 : 3;
@@ -121,6 +143,7 @@ QByteArray writeKeptCountdowns(const KeptCountdowns& kept) {
         out += keyOf(i) + ' ';
         if (k.ended) {
             out += kEnded;
+            if (k.text != kZero) out += ' ' + encodedText(k.text);
         } else {
             const bool boot = bootName(k.boot) && k.boot != kNoBoot;
             out += QByteArray::number(std::clamp<qint64>(k.startedMs, 0, kLatestMs)) + ' ' +
@@ -181,17 +204,46 @@ Resumed resumeKeptCountdown(const KeptCountdown& kept, const KeptMoment& now) {
     if (kept.ended) return {true, 0, 0};
     const qint64 passed =
         keptInThisBoot(kept, now) ? now.bootMs - kept.bootMs : now.wallMs - kept.startedMs;
+    // Kept at a later time than now: it has lost nothing.
     if (passed <= 0) return {false, kept.seconds, 0};
-    // Days are more than any countdown holds; the count stays small.
-    const int whole = int(std::min<qint64>(passed / 1000, 2 * 24 * 3600));
-    if (whole == 0) return {false, kept.seconds, passed};
-    const auto left = LitTemps(RetireSecondes(EcritTemps(kept.seconds), whole));
-    if (!left || *left == 0) return {true, 0, 0};
-    return {false, *left, passed % 1000};
+    // As if it had run all along: one late tick.
+    Countdown countdown;
+    countdown.start(EcritTemps(kept.seconds), 0);
+    if (countdown.tick(passed).event == Countdown::Event::End) return {true, 0, 0};
+    return {false, LitTemps(countdown.text()).value_or(0), countdown.sinceLast(passed)};
 }
 
 Resumed resumeKeptCountdown(const KeptCountdown& kept, qint64 nowMs) {
     return resumeKeptCountdown(kept, KeptMoment{nowMs, {}, 0});
+}
+
+std::optional<KeptCountdown> keptOf(const Countdown& countdown, bool cityBox,
+                                    const KeptMoment& now) {
+    KeptCountdown kept;
+    if (countdown.ended()) {
+        if (!cityBox) return std::nullopt;
+        kept.ended = true;
+        kept.text = countdown.text();
+        return kept;
+    }
+    if (!countdown.running()) return std::nullopt;
+    const auto seconds = LitTemps(countdown.text());
+    if (!seconds) return std::nullopt;
+    // The moment its current second began, on the wall clock and, when the
+    // boot is known, on the clock of this boot.
+    const qint64 since = countdown.sinceLast(now.bootMs);
+    kept.startedMs = now.wallMs - since;
+    kept.seconds = *seconds;
+    if (!now.boot.isEmpty()) {
+        kept.boot = now.boot;
+        kept.bootMs = now.bootMs - since;
+    }
+    return kept;
+}
+
+std::optional<KeptCountdown> keptOf(const Countdown& countdown, bool cityBox, qint64 nowMs,
+                                    qint64 trueNowMs) {
+    return keptOf(countdown, cityBox, KeptMoment{nowMs, {}, trueNowMs});
 }
 
 } // namespace zel

@@ -16,6 +16,9 @@
 //                                   on the wall clock, and on the boot's clock
 //                                   of that boot ("-": no boot known)
 //   T5 fini                         city box T(5): ended, red at 0:00:00
+//   T6 fini 1%3A30                  city box T(6): ended, red, the player
+//                                   had typed 1:30 over it (percent-encoded;
+//                                   a lone "-" for a box emptied)
 //   Or 1797919200000 900 <boot> 5000000          the gold stopwatch
 //   Libre 1797919200000 75 <boot> 5000000 Rentrer%20les%20troupes
 //                                   the free countdown and its message,
@@ -24,6 +27,8 @@
 // A file of the first format ("ZeL décomptes 1", lines without the boot and
 // its clock) is read as well, on the wall clock alone.
 #pragma once
+
+#include "countdown.h"
 
 #include <QByteArray>
 #include <QString>
@@ -49,8 +54,10 @@ struct KeptMoment {
 };
 
 struct KeptCountdown {
-    // A city box that had ended: red at 0:00:00 until it is clicked.
+    // A city box that had ended: red until it is clicked, showing text
+    // (0:00:00 unless the player typed over it).
     bool ended = false;
+    QString text = QStringLiteral("0:00:00");
     // Running: at startedMs on the wall clock it had seconds left; the same
     // moment was bootMs into the boot named boot.
     qint64 startedMs = 0;
@@ -95,5 +102,18 @@ Resumed resumeKeptCountdown(const KeptCountdown& kept, qint64 nowMs);
 
 // Whether the boot's clock tells the time passed since the countdown was kept.
 bool keptInThisBoot(const KeptCountdown& kept, const KeptMoment& now);
+
+// What the file keeps of a countdown at this moment (now.wallMs on the wall
+// clock, now.bootMs on the clock its ticks count on, in the boot now.boot): a
+// running one from the moment its current second began, an ended city box
+// with its text; nothing for an idle one, an ended button (it is idle again),
+// or a time pasted that no longer reads as one. The free countdown's message
+// is the caller's.
+std::optional<KeptCountdown> keptOf(const Countdown& countdown, bool cityBox,
+                                    const KeptMoment& now);
+// The same without a boot known: nowMs on the wall clock, trueNowMs on the
+// ticks' clock.
+std::optional<KeptCountdown> keptOf(const Countdown& countdown, bool cityBox, qint64 nowMs,
+                                    qint64 trueNowMs);
 
 } // namespace zel
