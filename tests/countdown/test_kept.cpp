@@ -365,6 +365,28 @@ TEST_F(Kept, AFileThatCannotBeReadIsPutAsideAndSaidOnce) {
     EXPECT_TRUE(aside[1].endsWith(QStringLiteral("-2")));
 }
 
+// A file as the program wrote it before it kept the boot goes on, on the
+// wall clock, and is kept again in the new form.
+TEST_F(Kept, AFileOfTheEarlierFormatStillResumes) {
+    setFile(QByteArray("ZeL d\xc3\xa9") + "comptes 1\n"
+                                          "T0 1797919190000 600\n"
+                                          "T2 fini\n"
+                                          "Libre 1797919200000 75 Rentrer\n"
+                                          "fin\n");
+    auto* w = start();
+    EXPECT_EQ(w->T[0]->text(), QStringLiteral("0:09:50"));
+    EXPECT_TRUE(w->Timer1[0]->isActive());
+    EXPECT_EQ(w->T[2]->text(), QStringLiteral("0:00:00"));
+    EXPECT_EQ(w->ILibre[0]->toolTip(), QStringLiteral("0:01:15"));
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(file().startsWith(QByteArray("ZeL d\xc3\xa9") + "comptes 2\n"));
+    ASSERT_TRUE(kept()[0]);
+    EXPECT_EQ(kept()[0]->seconds, 590);
+    EXPECT_EQ(kept()[0]->boot, fake.boot);
+    EXPECT_EQ(kept()[0]->bootMs, fake.trueClock);
+    EXPECT_EQ(kept()[kDecompteLibre]->message, QStringLiteral("Rentrer"));
+}
+
 TEST_F(Kept, ABadLineLosesThatCountdownAlone) {
     setFile(QByteArray("ZeL d\xc3\xa9") + "comptes 2\n"
                                           "T0 1797919200000 600 fake-boot-1 5000000\n"
