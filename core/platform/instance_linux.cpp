@@ -70,12 +70,13 @@ void answer() {
 }
 
 // Asks the program that holds the name to come forward. It may have bound
-// the name and not yet listen: asked again for a moment.
+// the name and not yet listen: asked again for a moment. Never waits on a
+// program that does not answer (its queue full, EAGAIN): it was asked.
 void askToComeForward(const QByteArray& name) {
     sockaddr_un address;
     const socklen_t size = addressOf(name, address);
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int fd = newSocket();
         if (fd < 0) return;
         const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), size) == 0;
         ::close(fd);
