@@ -25,6 +25,8 @@ packages=(
   # the clipboard
   g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix ninja-build perl
   wine wine64 xclip
+  # tests: every C++ file formatted as .clang-format says (scripts/check_format.sh)
+  clang-format-14 git
   # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio
   libpulse-dev
 )

@@ -8,7 +8,8 @@
 # cpack. With Qt in the cache, only ZeL is built.
 #
 #   ZEL_CACHE      the cache folder (default: ~/.cache/zel)
-#   BUILD_WINDOWS  the build folder (default: build-windows)
+#   BUILD_WINDOWS  the build folder (default: build-windows, as the CMake
+#                  preset "windows" has it; the picture tool in its host/)
 #   JOBS           parallel jobs (default: the number of processors)
 #
 # Writes BUILD_WINDOWS/ZeL-<version>-win64.zip. Any step that fails stops the
@@ -158,19 +159,19 @@ cmake -S "$here/tools/pictures" -B "$host" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$host" -j"$jobs" >/dev/null || fail "build the picture tool"
 
 begin "build zel.exe"
-cmake -G Ninja -S "$here" -B "$build/zel" \
+cmake -G Ninja -S "$here" -B "$build" \
   -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
   -DZEL_BUILD_TESTS=OFF -DZEL_PICTURE_TOOL="$host/zel_pictures" \
   -DZEL_QT_LICENCES="$qt/licences" >/dev/null ||
   fail "configure ZeL for Windows"
-cmake --build "$build/zel" -j"$jobs" || fail "build ZeL for Windows"
+cmake --build "$build" -j"$jobs" || fail "build ZeL for Windows"
 
 begin "the zip"
 packing=$build/packing
 rm -rf "$packing"
-(cd "$build/zel" && cpack -G ZIP -B "$packing" >/dev/null) || fail "cpack -G ZIP"
+(cd "$build" && cpack -G ZIP -B "$packing" >/dev/null) || fail "cpack -G ZIP"
 made=("$packing"/*.zip)
 [ -f "${made[0]}" ] || fail "cpack made no zip"
 mv "${made[0]}" "$zip"
