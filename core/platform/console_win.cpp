@@ -1,8 +1,9 @@
 // The command line's answers from a windowed program, which Windows starts
-// without a console: where the output was redirected (a file, a pipe), the
-// bytes in the console's code page, or the system's when there is no
-// console; else the console of the program that started ZeL, written as
-// text (any code page shows it); else a message box.
+// without a console: on the console its output leads to, or where it was
+// redirected (a file, a pipe: the bytes in the console's code page, or the
+// system's when there is no console), else on the console of the program
+// that started ZeL, written as text (any code page shows it), else in a
+// message box.
 #include "native.h"
 
 #include <windows.h>
@@ -38,12 +39,25 @@ bool redirected(HANDLE handle) {
     return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
 }
 
+// Text on a console, its lines ended as consoles want them.
+bool writeConsole(HANDLE console, const QString& text) {
+    const QString shown = QString(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    DWORD written = 0;
+    return WriteConsoleW(console, wide(shown), DWORD(shown.size()), &written, nullptr);
+}
+
 } // namespace
 
 void tellPlayer(const QString& text, bool error) {
-    const DWORD which = error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
-    const bool console = AttachConsole(ATTACH_PARENT_PROCESS);
-    const HANDLE inherited = GetStdHandle(which);
+    const HANDLE inherited = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    // The console of the program that started ZeL; or one ZeL is in already
+    // (the call then fails as access denied).
+    const bool console =
+        AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD mode = 0;
+    if (inherited && inherited != INVALID_HANDLE_VALUE && GetConsoleMode(inherited, &mode) &&
+        writeConsole(inherited, text))
+        return;
     if (redirected(inherited) &&
         writeBytes(inherited, encoded(text, console ? GetConsoleOutputCP() : GetACP())))
         return;
@@ -52,14 +66,10 @@ void tellPlayer(const QString& text, bool error) {
             CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
         if (out != INVALID_HANDLE_VALUE) {
-            // The prompt was written before ZeL started: the answer begins
+            // The prompt was written before ZeL started (the console's
+            // program does not wait for a windowed one): the answer begins
             // on a line of its own.
-            const QString shown =
-                QStringLiteral("\r\n") +
-                QString(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-            DWORD written = 0;
-            const bool done =
-                WriteConsoleW(out, wide(shown), DWORD(shown.size()), &written, nullptr);
+            const bool done = writeConsole(out, QStringLiteral("\n") + text);
             CloseHandle(out);
             if (done) return;
         }

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <QTest>
 
@@ -434,6 +435,28 @@ TEST_F(Wine, VersionAndHelpReachTheOutput) {
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << option << ": " << text.toStdString();
     }
     EXPECT_TRUE(shown().isEmpty()); // no box: the output took it
+}
+
+TEST_F(Wine, FromAConsoleTheVersionIsWrittenInIt) {
+    // cmd in a console of its own (on a terminal that script makes), which
+    // waits for ZeL here (start /wait): a windowed program has no console of
+    // its own, and writes in its parent's.
+    QProcess console;
+    console.setWorkingDirectory(folder);
+    console.setProcessChannelMode(QProcess::MergedChannels);
+    console.start(QStringLiteral("script"),
+                  {QStringLiteral("-qec"),
+                   QStringLiteral("wine cmd /c start /wait zel.exe --version"),
+                   QStringLiteral("/dev/null")});
+    ASSERT_TRUE(console.waitForFinished(kLong));
+    EXPECT_EQ(console.exitCode(), 0);
+    // What the terminal shows, without the console's cursor commands.
+    QString text = QString::fromUtf8(console.readAll());
+    text.remove(QRegularExpression(QStringLiteral("\x1b\\[[0-9;?]*[A-Za-z]|\r")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("ZeL 1.0\nLicence GPL-3.0-or-later : GNU GPL version 3 ou ult")))
+        << text.toStdString();
+    EXPECT_TRUE(shown().isEmpty()); // no box: the console took it
 }
 
 TEST_F(Wine, WithNowhereToWriteTheVersionComesInAMessageBox) {
