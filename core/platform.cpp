@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
+#include <QWindow>
 
 namespace zel {
 
@@ -95,6 +96,26 @@ qint64 Platform::trueClockMs() {
 
 qint64 Platform::wallClockMs() {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+QList<QRect> Platform::screenAreasTwips() {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect a = screen->availableGeometry();
+        areas << QRect(pxToTwips(a.x()), pxToTwips(a.y()), pxToTwips(a.width()),
+                       pxToTwips(a.height()));
+    }
+    return areas;
+}
+
+bool Platform::placesWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool Platform::moveBySystem(QWidget* window) {
+    if (placesWindows() || !window) return false;
+    QWindow* handle = window->windowHandle();
+    return handle && handle->startSystemMove();
 }
 
 Platform& qtPlatform() {

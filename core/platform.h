@@ -5,6 +5,7 @@
 // and answers input boxes from a script.
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
@@ -41,6 +42,17 @@ public:
     // Geometry, in twips, of the screen that shows the given window (the
     // primary screen when none is given or it is not shown).
     virtual QRect screenTwips(const QWidget* window) = 0;
+    // The usable area (without the desktop's panels) of every screen now
+    // there, in twips.
+    virtual QList<QRect> screenAreasTwips();
+    // Whether the window system lets the program place its windows and keep
+    // one above the others, as X11 and Windows do; a Wayland compositor does
+    // neither, and tells no window where it is.
+    virtual bool placesWindows();
+    // Hands the drag of a window, its button down, to the window system, which
+    // moves the window itself; false when it cannot (and where the program
+    // places its windows itself).
+    virtual bool moveBySystem(QWidget* window);
     // The folder of the running executable, without a trailing separator.
     virtual QString executableFolder() = 0;
     // The folder of the player's own settings of ZeL, without a trailing

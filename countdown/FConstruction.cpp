@@ -408,8 +408,11 @@ void FConstruction::TimerLibre_Timer() {
 
 // Dragging by the title strip, with any button and no limit to the screen:
 // the window follows the pointer, which keeps the spot of the strip it grabbed.
+// Where the window system places windows itself (Wayland), it is asked to
+// move the window instead.
 
 void FConstruction::Ltitre_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
+    if (zel::platform().moveBySystem(this)) return;
     Deplacement = true;
     XClic = x;
     YClic = y;

@@ -710,12 +710,19 @@ TEST_F(Attaque, TheWindowOpensEmptyAtItsStoredPlace) {
     EXPECT_EQ(w->Timer1->interval(), 38000);
     EXPECT_EQ(w->focusWidget(), w->TCoor);
     EXPECT_TRUE(fake.onTop.empty());
-    // Places past 16 bits are kept whole.
+    // Places past 16 bits are kept whole, on a second screen above the first.
+    fake.screenAreas = {{0, 0, 1280 * 15, 1024 * 15}, {0, -4000 * 15, 4000 * 15, 4000 * 15}};
     bZel::Fenetres(Ligne::FAttaque, Colonne::Left) = 40005.0;
     bZel::Fenetres(Ligne::FAttaque, Colonne::Top) = -3000.0;
     FAttaque far;
     EXPECT_EQ(far.pos(), QPoint(2667, -200));
     EXPECT_EQ(far.LeftOuverture, 40005);
+    // With that screen gone, it opens on the one left, whole as far as its
+    // size at the load step goes (a frame drawn once it is shown may add its
+    // border).
+    fake.screenAreas.clear();
+    FAttaque back;
+    EXPECT_EQ(back.pos(), QPoint(1280 - back.width(), 0));
 }
 
 TEST_F(Attaque, TheWindowGoesOnTopOnlyWhenItsOptionIsSet) {

@@ -46,4 +46,10 @@ void FakePlatform::setOnTop(QWidget* window, bool topmost) {
     onTop.push_back({window ? window->objectName() : QString(), topmost});
 }
 
+bool FakePlatform::moveBySystem(QWidget* window) {
+    if (places || !window) return false;
+    systemMoves << window->objectName();
+    return true;
+}
+
 } // namespace zel::test

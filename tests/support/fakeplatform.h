@@ -48,6 +48,12 @@ public:
     QString folder;
     QString config; // the configuration folder; "" is the executable's folder
     QRect screen{0, 0, 1280 * 15, 1024 * 15};
+    // The screens' usable areas, in twips; none given is the one screen above.
+    QList<QRect> screenAreas;
+    // A window system that places windows itself (Wayland) when false.
+    bool places = true;
+    // The windows whose drag was handed to the window system (objectName).
+    QStringList systemMoves;
     // The fake clocks, in milliseconds: the true clock the countdowns count
     // on, and the wall clock (22 December 2026, 06:00 UTC).
     qint64 trueClock = 5'000'000;
@@ -77,6 +83,11 @@ public:
     void setOnTop(QWidget* window, bool topmost) override;
     void endProgram(int status) override { endings.push_back(status); }
     QRect screenTwips(const QWidget*) override { return screen; }
+    QList<QRect> screenAreasTwips() override {
+        return screenAreas.isEmpty() ? QList<QRect>{screen} : screenAreas;
+    }
+    bool placesWindows() override { return places; }
+    bool moveBySystem(QWidget* window) override;
     QString executableFolder() override { return folder; }
     QString configFolder() override { return config.isEmpty() ? folder : config; }
     qint64 trueClockMs() override { return realClocks ? Platform::trueClockMs() : trueClock; }

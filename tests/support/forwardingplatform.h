@@ -28,6 +28,9 @@ public:
     void setOnTop(QWidget* window, bool topmost) override { to_.setOnTop(window, topmost); }
     void endProgram(int status) override { to_.endProgram(status); }
     QRect screenTwips(const QWidget* window) override { return to_.screenTwips(window); }
+    QList<QRect> screenAreasTwips() override { return to_.screenAreasTwips(); }
+    bool placesWindows() override { return to_.placesWindows(); }
+    bool moveBySystem(QWidget* window) override { return to_.moveBySystem(window); }
     QString executableFolder() override { return to_.executableFolder(); }
     QString configFolder() override { return to_.configFolder(); }
     qint64 trueClockMs() override { return to_.trueClockMs(); }
