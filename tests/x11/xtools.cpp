@@ -70,6 +70,16 @@ QList<unsigned long> windowsOf(qint64 pid) {
     return ids;
 }
 
+void screenshot(const char* name) {
+    const QString folder = qEnvironmentVariable("ZEL_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    run(QStringLiteral("import"),
+        {QStringLiteral("-window"), QStringLiteral("root"),
+         QStringLiteral("%1/%2-%3.png")
+             .arg(folder, qEnvironmentVariable("ZEL_DESKTOP", QStringLiteral("openbox")),
+                  QLatin1String(name))});
+}
+
 void pointerTo(QPoint screen) {
     xdotool(
         {QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y())});
