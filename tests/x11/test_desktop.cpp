@@ -172,7 +172,8 @@ TEST_F(Desktop, AnEndBoxComesAboveTheFullScreenGameWithTheFocus) {
     EXPECT_TRUE(waitFor([&] { return stackedAbove(box, gameId); })) << desktop().toStdString();
     const QRect shown = windowInfo(box).geometry;
     EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(shown.center()));
-    EXPECT_NE(colourAt(shown.center()), kGame);
+    // Shown, once the compositor has drawn it.
+    EXPECT_TRUE(waitFor([&] { return colourAt(shown.center()) != kGame; }));
     screenshot("end-box-above-game");
 
     xdotool({QStringLiteral("key"), QStringLiteral("Return")}); // the box has the keyboard
