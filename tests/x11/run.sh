@@ -62,7 +62,10 @@ wm_runs() {
 
 if [ "$desktop" = weston ]; then
   # Weston starts its XWayland at the first X client and says on which display.
-  weston --backend=headless-backend.so --xwayland --socket=zel-wayland --width=1280 \
+  # Its pixman renderer and debug protocols let weston-screenshooter take the
+  # screen, Wayland windows too.
+  weston --debug --use-pixman --backend=headless-backend.so --xwayland --socket=zel-wayland \
+    --width=1280 \
     --height=1024 --idle-time=0 >"$work/wm.log" 2>&1 </dev/null &
   wm_pid=$!
   for _ in $(seq 150); do

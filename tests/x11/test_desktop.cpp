@@ -259,6 +259,7 @@ TEST_F(WaylandSession, TheProgramRunsOnXWaylandAtItsStoredPlace) {
     ASSERT_NE(id, 0u);
     EXPECT_EQ(plugins(), QStringLiteral("libqxcb.so"));
     EXPECT_TRUE(waitFor([&] { return windowInfo(id).geometry == QRect(400, 300, 175, 102); }));
+    screenshot("xwayland-strip");
     // Ended as a session ends it: nothing written.
     ::kill(pid_t(zel.processId()), SIGTERM);
     ASSERT_TRUE(ends());
@@ -272,6 +273,7 @@ TEST_F(WaylandSession, OnTheWaylandPluginItRunsAndWritesNoPlace) {
     QTest::qWait(2000);
     EXPECT_TRUE(windowsOf(zel.processId()).isEmpty());
     EXPECT_EQ(zel.state(), QProcess::Running);
+    screenshot("wayland-plugin-strip");
     // Ended as a session ends it: the file as it was.
     ::kill(pid_t(zel.processId()), SIGTERM);
     ASSERT_TRUE(ends());
