@@ -101,7 +101,8 @@ else
       [ -s "$work/bus" ] && break
       sleep 0.1
     done
-    export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+    export DBUS_SESSION_BUS_ADDRESS
   fi
   case "$desktop" in
     openbox) wm=(openbox --sm-disable --config-file "$here/openbox-rc.xml") ;;
