@@ -118,6 +118,14 @@ bool Platform::moveBySystem(QWidget* window) {
     return handle && handle->startSystemMove();
 }
 
+QByteArray Platform::bootId() {
+    return native::bootId();
+}
+
+bool Platform::soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) {
+    return native::soleOnFile(canonicalPath, std::move(comeForward));
+}
+
 Platform& qtPlatform() {
     static QtPlatform instance;
     return instance;
