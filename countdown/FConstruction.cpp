@@ -306,8 +306,8 @@ void FConstruction::Timer1_Timer(int i) {
     if (tick.event != zel::Countdown::Event::End) return;
     // Shown red and kept as ended already, before the message, which may
     // stay open for long.
-    if (Fenetres(Ligne::FConstruction, Colonne::Son).number() == 1) JoueSon(QString(), i);
-    if (Fenetres(Ligne::FConstruction, Colonne::Message).number() == 1) MsgBox(MessageFin(i));
+    if (optionOn(Ligne::FConstruction, Colonne::Son)) JoueSon(QString(), i);
+    if (optionOn(Ligne::FConstruction, Colonne::Message)) MsgBox(MessageFin(i));
     if (isMinimized()) showNormal();
 }
 
@@ -463,7 +463,7 @@ void FConstruction::ReprendDecomptes() {
         if (!(*lu.kept)[k]) continue;
         const zel::KeptCountdown& garde = *(*lu.kept)[k];
         // The box of a city no longer shown cannot be seen or reached.
-        if (k < 8 && k / 2 >= villesAffichees_) {
+        if (k < zel::kCityBoxes && k / zel::kBoxesPerCity >= villesAffichees_) {
             change = true;
             continue;
         }
@@ -474,10 +474,10 @@ void FConstruction::ReprendDecomptes() {
                 finis << kFinOr;
             else if (k == zel::kDecompteLibre)
                 finis << (garde.message.isEmpty() ? kFinLibre : garde.message);
-            else if (Fenetres(Ligne::FConstruction, Colonne::Message).number() == 1)
+            else if (optionOn(Ligne::FConstruction, Colonne::Message))
                 finis << MessageFin(k);
         }
-        if (ou.ended && k >= 8) continue; // the button stays idle
+        if (ou.ended && k >= zel::kCityBoxes) continue; // the button stays idle
         Reprend(k, garde, ou);
         // Kept again from now when it was kept in another boot (or before
         // the boot was kept), so that the next start counts from here. Within
