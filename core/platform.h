@@ -1,6 +1,8 @@
-// Every call that leaves the program goes through this one interface: message
-// and input boxes, sound, layering, ending the program, the screen, the
-// executable's folder and the player's configuration folder. The Qt
+// The calls to the system that tests fake or watch go through this
+// interface: message and input boxes, sound, layering, ending the program,
+// the screen, the executable's folder, the player's configuration folder and
+// the clocks. Files (the settings, the kept countdowns, the cues' presence)
+// are read and written directly, in a folder the tests choose. The Qt
 // implementation is the default; tests install a fake that records messages
 // and answers input boxes from a script.
 #pragma once

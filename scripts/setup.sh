@@ -26,6 +26,8 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream
   # tests: the Windows sources checked with a cross compiler
   g++-mingw-w64-x86-64
+  # tests: every C++ file formatted as .clang-format says (scripts/check_format.sh)
+  clang-format-14 git
   # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio
   libpulse-dev
 )
