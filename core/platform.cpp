@@ -97,6 +97,18 @@ qint64 Platform::wallClockMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+quint32 Platform::notify(const QString& title, const QString& body) {
+    return native::notify(title, shown(body));
+}
+
+void Platform::withdraw(quint32 notice) {
+    native::withdraw(notice);
+}
+
+void Platform::markUrgent(QWidget* window) {
+    if (window) QApplication::alert(window->window());
+}
+
 Platform& qtPlatform() {
     static QtPlatform instance;
     return instance;

@@ -1,6 +1,7 @@
 // Every call that leaves the program goes through this one interface: message
 // and input boxes, sound, layering, ending the program, the screen, the
-// executable's folder and the player's configuration folder. The Qt
+// executable's folder and the player's configuration folder, desktop notices
+// and the urgent mark. The Qt
 // implementation is the default; tests install a fake that records messages
 // and answers input boxes from a script.
 #pragma once
@@ -54,6 +55,16 @@ public:
     // Milliseconds since 1970 on the system's wall clock (UTC): what tells,
     // at the next start, how long the program was not running.
     virtual qint64 wallClockMs();
+    // A notice on the desktop (its notification service) beside an end's box,
+    // so that an end reaches a player whose desktop keeps the box behind a
+    // full-screen window. Sent in the background: returns at once, whether or
+    // not a service answers. The number it gives withdraws it; 0 is none.
+    virtual quint32 notify(const QString& title, const QString& body);
+    // Takes a notice off the desktop; nothing for 0 or one already gone.
+    virtual void withdraw(quint32 notice);
+    // Marks the window as asking for the player (taskbar, urgent hint) until
+    // the player goes to it.
+    virtual void markUrgent(QWidget* window);
 };
 
 // The platform in use; the Qt one unless another is installed.

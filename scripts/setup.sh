@@ -22,6 +22,9 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream
   # tests: the Windows sources checked with a cross compiler
   g++-mingw-w64-x86-64
+  # tests: desktop notices on a private session bus, to a fake service of the
+  # tests and to a real one (dunst), watched with dbus-monitor
+  dbus dbus-daemon dbus-x11 dunst
   # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio
   libpulse-dev
 )

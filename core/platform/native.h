@@ -1,6 +1,6 @@
-// The operating-system side of sound, layering and the true clock, one file
-// per system picked by CMake: the Qt implementation (and the Linux clock) on
-// Linux, the Windows API on Windows.
+// The operating-system side of sound, layering, the true clock and desktop
+// notices, one file per system picked by CMake: the Qt implementation (and
+// the Linux clock and notices) on Linux, the Windows API on Windows.
 #pragma once
 
 #include <QString>
@@ -16,5 +16,9 @@ void soundPlayFromStart(const QString& alias);
 void setOnTop(QWidget* window, bool topmost);
 // Milliseconds since the system started, sleep included.
 qint64 trueClockMs();
+// A desktop notice, sent without waiting for any answer; 0 when there is
+// no way to send one. Withdrawing 0 or a notice already gone does nothing.
+quint32 notify(const QString& title, const QString& body);
+void withdraw(quint32 notice);
 
 } // namespace zel::native

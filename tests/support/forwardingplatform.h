@@ -32,6 +32,11 @@ public:
     QString configFolder() override { return to_.configFolder(); }
     qint64 trueClockMs() override { return to_.trueClockMs(); }
     qint64 wallClockMs() override { return to_.wallClockMs(); }
+    quint32 notify(const QString& title, const QString& body) override {
+        return to_.notify(title, body);
+    }
+    void withdraw(quint32 notice) override { to_.withdraw(notice); }
+    void markUrgent(QWidget* window) override { to_.markUrgent(window); }
 
 private:
     Platform& to_;
