@@ -1,5 +1,6 @@
 #include "FAttaque.h"
 
+#include "annonce.h"
 #include "attack_rules.h"
 #include "bzel.h"
 #include "controls.h"
@@ -351,15 +352,16 @@ void FAttaque::FinDecompte() {
     // The options are read now: a change made during the countdown counts.
     if (Fenetres(Ligne::FAttaque, Colonne::Son).number() == 1)
         JoueSon(QStringLiteral("2emeVague"), -1);
-    if (Fenetres(Ligne::FAttaque, Colonne::Message).number() == 1) {
-        QPointer<FAttaque> self(this);
-        MsgBox(QStringLiteral("Temps écoulé = ") + QString::number(SecondesEcoulees) +
-               QStringLiteral(" secondes\r\n\r\n") +
-               (MiliciensEnPremier ? QStringLiteral("Lancer l'armée")
-                                   : QStringLiteral("Lancer les miliciens")) +
-               u'.');
-        if (!self) return;
-    }
+    const bool message = Fenetres(Ligne::FAttaque, Colonne::Message).number() == 1;
+    QPointer<FAttaque> self(this);
+    AnnonceFin(this,
+               QStringLiteral("Temps écoulé = ") + QString::number(SecondesEcoulees) +
+                   QStringLiteral(" secondes\r\n\r\n") +
+                   (MiliciensEnPremier ? QStringLiteral("Lancer l'armée")
+                                       : QStringLiteral("Lancer les miliciens")) +
+                   u'.',
+               message, message);
+    if (!self) return;
     Reinitialise(QString());
 }
 

@@ -2,6 +2,7 @@
 
 #include "Image.h"
 #include "ImageAccessible.h"
+#include "annonce.h"
 #include "forms.h"
 #include "look.h"
 #include "pictures.h"
@@ -102,6 +103,12 @@ protected:
         painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 };
+
+// The window's end message option, read at each end: the city boxes and
+// every end's desktop notice follow it.
+bool MessageActif() {
+    return Fenetres(Ligne::FConstruction, Colonne::Message).number() == 1;
+}
 
 } // namespace
 
@@ -315,7 +322,7 @@ void FConstruction::Timer1_Timer(int i) {
     // Kept as ended before the message, which may stay open for long.
     GardeDecompte(i);
     if (Fenetres(Ligne::FConstruction, Colonne::Son).number() == 1) JoueSon(QString(), i);
-    if (Fenetres(Ligne::FConstruction, Colonne::Message).number() == 1) MsgBox(MessageFin(i));
+    AnnonceFin(this, MessageFin(i), MessageActif(), MessageActif());
     if (isMinimized()) showNormal();
 }
 
@@ -353,6 +360,7 @@ void FConstruction::TimerOr_Timer() {
     if (reste != u"0:00:00") return;
     IOr_Click(0);
     JoueSon(QStringLiteral("FinOr"), -1);
+    AnnonceFin(this, kFinOr, MessageActif(), false);
 }
 
 // Free countdown: the time and the message are asked for; the countdown runs
@@ -400,10 +408,9 @@ void FConstruction::TimerLibre_Timer() {
     if (reste != u"0:00:00") return;
     ILibre_Click(0);
     JoueSon(QStringLiteral("FinLibre"), -1);
-    if (!MessageLibre.isEmpty()) {
-        MsgBox(MessageLibre);
-        MessageLibre.clear();
-    }
+    const bool boite = !MessageLibre.isEmpty();
+    AnnonceFin(this, boite ? MessageLibre : kFinLibre, MessageActif(), boite);
+    if (boite) MessageLibre.clear();
 }
 
 // Dragging by the title strip, with any button and no limit to the screen:
@@ -500,7 +507,8 @@ void FConstruction::ReprendDecomptes() {
     // Once, when the window is on the screen; no cue at the start.
     if (!finis.isEmpty())
         QTimer::singleShot(0, this,
-                           [texte = finis.join(QStringLiteral("\r\n"))] { MsgBox(texte); });
+                           [this, texte = finis.join(QStringLiteral("\r\n")),
+                            notice = MessageActif()] { AnnonceFin(this, texte, notice, true); });
 }
 
 void FConstruction::PrepareFin(int k) {
