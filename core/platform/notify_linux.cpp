@@ -123,7 +123,8 @@ private:
         return bus_.isConnected();
     }
 
-    // Asked once, before the first notice: whether the body is read as markup.
+    // Asked before the first notice to a service: whether it reads the body
+    // as markup.
     void askCapabilities() {
         asking_ = true;
         const QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kService,
@@ -131,10 +132,13 @@ private:
         whenAnswered(bus_.asyncCall(ask, kAnswerMs), [this](QDBusPendingCallWatcher& w) {
             const QDBusPendingReply<QStringList> reply = w;
             asking_ = false;
-            markup_ = !reply.isError() && reply.value().contains(QStringLiteral("body-markup"))
-                          ? Markup::Read
-                          : Markup::Plain;
+            // Without an answer the body goes as plain text, and the next
+            // notice asks again: the service may have come meanwhile.
+            const bool read =
+                !reply.isError() && reply.value().contains(QStringLiteral("body-markup"));
+            markup_ = read ? Markup::Read : Markup::Plain;
             sendQueued();
+            if (reply.isError()) markup_ = Markup::Unknown;
         });
     }
 
@@ -155,7 +159,12 @@ private:
                          const QDBusPendingReply<quint32> reply = w;
                          sent_.remove(notice);
                          const bool withdrawn = withdrawn_.remove(notice);
-                         if (reply.isError()) return;
+                         // The service refused or is gone; the one that
+                         // answers next may read the body otherwise.
+                         if (reply.isError()) {
+                             markup_ = Markup::Unknown;
+                             return;
+                         }
                          given_.insert(notice, reply.value());
                          if (withdrawn) withdraw(notice);
                      });
