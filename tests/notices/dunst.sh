@@ -139,4 +139,32 @@ grep -q 'Fin du chronomètre pour la récolte d' "$work/history.json" ||
 grep -q '"ZeL"' "$work/history.json" ||
   { echo "dunst.sh: dunst's history does not name ZeL" >&2; exit 1; }
 kill -0 "$zel_pid" # still running after its box closed
+# Run from the build folder, the program has no installed icon: it sends
+# its picture.
+grep -qF 'string "image-data"' "$work/monitor.log" ||
+  { echo "dunst.sh: the notice of a portable program lacks its picture" >&2; exit 1; }
+kill "$zel_pid"
+wait "$zel_pid" 2>/dev/null || true
 echo "dunst.sh: dunst showed the notice and took it off with the box"
+
+# Installed, with its icon in the icon theme beside it: the notice names
+# the icon instead of carrying it.
+app_id=io.github.zel_compagnon.ZeL
+mkdir -p "$work/prefix/bin" "$work/prefix/share/icons/hicolor/scalable/apps"
+cp "$program" "$work/prefix/bin/zel"
+cp "$(dirname "$0")/../../assets/pictures/icon.svg" \
+  "$work/prefix/share/icons/hicolor/scalable/apps/$app_id.svg"
+printf 'ZeL décomptes 1\nOr %s 900\nfin\n' "$started" >"$work/zel.decomptes"
+seen=$(wc -l <"$work/monitor.log")
+second() { tail -n +"$((seen + 1))" "$work/monitor.log"; }
+QT_QPA_PLATFORM=xcb "$work/prefix/bin/zel" --settings "$work/zel.prm" >"$work/zel2.log" 2>&1 \
+  </dev/null &
+pids+=($!)
+until_ok sh -c "tail -n +$((seen + 1)) '$work/monitor.log' | grep -q 'int32 -1'"
+second | grep -A3 'member=Notify' | grep -qF "string \"$app_id\"" ||
+  { echo "dunst.sh: the installed program's notice does not name its icon" >&2; exit 1; }
+if second | grep -qF 'string "image-data"'; then
+  echo "dunst.sh: the installed program's notice carries a picture besides" >&2
+  exit 1
+fi
+echo "dunst.sh: the installed program names its icon"
