@@ -24,7 +24,7 @@ packages=(
   g++-mingw-w64-x86-64
   # tests: desktop notices on a private session bus, to a fake service of the
   # tests and to a real one (dunst), watched with dbus-monitor
-  dbus dbus-daemon dbus-x11 dunst
+  dbus dbus-daemon dbus-bin dunst
   # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio
   libpulse-dev
 )

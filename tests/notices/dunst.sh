@@ -159,7 +159,8 @@ seen=$(wc -l <"$work/monitor.log")
 second() { tail -n +"$((seen + 1))" "$work/monitor.log"; }
 QT_QPA_PLATFORM=xcb "$work/prefix/bin/zel" --settings "$work/zel.prm" >"$work/zel2.log" 2>&1 \
   </dev/null &
-pids+=($!)
+zel_pid=$!
+pids+=("$zel_pid")
 until_ok sh -c "tail -n +$((seen + 1)) '$work/monitor.log' | grep -q 'int32 -1'"
 second | grep -A3 'member=Notify' | grep -qF "string \"$app_id\"" ||
   { echo "dunst.sh: the installed program's notice does not name its icon" >&2; exit 1; }
@@ -167,4 +168,45 @@ if second | grep -qF 'string "image-data"'; then
   echo "dunst.sh: the installed program's notice carries a picture besides" >&2
   exit 1
 fi
+kill "$zel_pid"
+wait "$zel_pid" 2>/dev/null || true
 echo "dunst.sh: the installed program names its icon"
+
+# A gold stopwatch that ends two seconds after the start, while another
+# window has the focus (the browser, for a player): ZeL's window asks for
+# the player, and the notice comes without a box.
+urgent() {
+  for id in $(xdotool search --pid "$1" --name '^ZeL$'); do
+    xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION && return 0
+  done
+  return 1
+}
+dunstctl close-all
+printf 'ZeL décomptes 1\nOr %s 900\nfin\n' "$(($(date +%s) * 1000 - 898 * 1000))" \
+  >"$work/zel.decomptes"
+seen=$(wc -l <"$work/monitor.log")
+QT_QPA_PLATFORM=xcb "$program" --settings "$work/zel.prm" >"$work/zel4.log" 2>&1 </dev/null &
+zel_pid=$!
+pids+=("$zel_pid")
+until_ok xdotool search --onlyvisible --pid "$zel_pid" --name '^ZeL$'
+xmessage -name browser 'a browser' >"$work/xmessage.log" 2>&1 </dev/null &
+pids+=($!)
+until_ok xdotool search --onlyvisible --name '^browser$'
+until_ok urgent "$zel_pid"
+until_ok sh -c "tail -n +$((seen + 1)) '$work/monitor.log' | grep -q 'Fin du chronomètre'"
+until_ok displayed
+kill "$zel_pid"
+wait "$zel_pid" 2>/dev/null || true
+echo "dunst.sh: an end while another window had the focus marked ZeL's window urgent"
+
+# A session bus that is not there (its socket gone): the box comes as
+# before, at once. (With no address at all, the bus library may start a bus
+# of its own for the X display, for Qt's own use; ZeL's notices never do.)
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus/gone"
+printf 'ZeL décomptes 1\nOr %s 900\nfin\n' "$started" >"$work/zel.decomptes"
+QT_QPA_PLATFORM=xcb "$program" --settings "$work/zel.prm" >"$work/zel3.log" 2>&1 </dev/null &
+zel_pid=$!
+pids+=("$zel_pid")
+boxes() { [ "$(xdotool search --onlyvisible --pid "$zel_pid" --name '^ZeL$' | wc -l)" -ge 2 ]; }
+until_ok boxes
+echo "dunst.sh: without a session bus the end shows its box alone"
