@@ -195,6 +195,11 @@ until_ok xdotool search --onlyvisible --name '^browser$'
 until_ok urgent "$zel_pid"
 until_ok sh -c "tail -n +$((seen + 1)) '$work/monitor.log' | grep -q 'Fin du chronomètre'"
 until_ok displayed
+if [ -n "$shot" ]; then
+  sleep 0.5
+  import -window root "${shot%.png}_focus_elsewhere.png"
+  echo "dunst.sh: screenshot in ${shot%.png}_focus_elsewhere.png"
+fi
 kill "$zel_pid"
 wait "$zel_pid" 2>/dev/null || true
 echo "dunst.sh: an end while another window had the focus marked ZeL's window urgent"
