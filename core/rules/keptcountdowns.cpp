@@ -14,6 +14,7 @@ const QByteArray kFirst = QByteArrayLiteral("ZeL d\xc3\xa9"
                                             "comptes 1");
 const QByteArray kLast = QByteArrayLiteral("fin");
 const QByteArray kEnded = QByteArrayLiteral("fini");
+const QString kZero = QStringLiteral("0:00:00");
 
 // The last moment a file may name: the end of the year 9999.
 constexpr qint64 kLatestMs = 253'402'300'799'999;
@@ -44,11 +45,32 @@ std::optional<qint64> number(const QByteArray& field, qint64 most) {
     return v;
 }
 
+// An ended box's text other than 0:00:00: percent-encoded, "-" encoded too,
+// so that a lone "-" can stand for an empty box.
+const QByteArray kEmptied = QByteArrayLiteral("-");
+
+QByteArray encodedText(const QString& text) {
+    return text.isEmpty() ? kEmptied : text.toUtf8().toPercentEncoding({}, kEmptied);
+}
+
+std::optional<QString> endedText(const QByteArray& field) {
+    if (field == kEmptied) return QString();
+    const QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(field));
+    // Written only when it is not 0:00:00, and never empty.
+    if (field.isEmpty() || text.isEmpty() || text == kZero) return std::nullopt;
+    return text;
+}
+
 std::optional<KeptCountdown> readLine(int index, const QList<QByteArray>& fields) {
     KeptCountdown kept;
-    if (fields.size() == 2 && fields[1] == kEnded) {
+    if ((fields.size() == 2 || fields.size() == 3) && fields[1] == kEnded) {
         if (index >= 8) return std::nullopt; // only a city box stays ended
         kept.ended = true;
+        if (fields.size() == 3) {
+            const auto text = endedText(fields[2]);
+            if (!text) return std::nullopt;
+            kept.text = *text;
+        }
         return kept;
     }
     const bool withMessage = index == kDecompteLibre && fields.size() == 4;
@@ -75,6 +97,7 @@ QByteArray writeKeptCountdowns(const KeptCountdowns& kept) {
         out += keyOf(i) + ' ';
         if (k.ended) {
             out += kEnded;
+            if (k.text != kZero) out += ' ' + encodedText(k.text);
         } else {
             out += QByteArray::number(std::clamp<qint64>(k.startedMs, 0, kLatestMs)) + ' ' +
                    QByteArray::number(std::clamp(k.seconds, 0, kMostSeconds));
@@ -105,14 +128,29 @@ std::optional<KeptCountdowns> readKeptCountdowns(const QByteArray& content) {
 
 Resumed resumeKeptCountdown(const KeptCountdown& kept, qint64 nowMs) {
     if (kept.ended) return {true, 0, 0};
-    const qint64 passed = nowMs - kept.startedMs;
-    if (passed <= 0) return {false, kept.seconds, 0};
-    // Days are more than any countdown holds; the count stays small.
-    const int whole = int(std::min<qint64>(passed / 1000, 2 * 24 * 3600));
-    if (whole == 0) return {false, kept.seconds, passed};
-    const auto left = LitTemps(RetireSecondes(EcritTemps(kept.seconds), whole));
-    if (!left || *left == 0) return {true, 0, 0};
-    return {false, *left, passed % 1000};
+    // As if it had run all along: one late tick on the wall clock.
+    Countdown countdown;
+    countdown.start(EcritTemps(kept.seconds), kept.startedMs);
+    if (countdown.tick(nowMs).event == Countdown::Event::End) return {true, 0, 0};
+    return {false, LitTemps(countdown.text()).value_or(0), countdown.sinceLast(nowMs)};
+}
+
+std::optional<KeptCountdown> keptOf(const Countdown& countdown, bool cityBox, qint64 nowMs,
+                                    qint64 trueNowMs) {
+    KeptCountdown kept;
+    if (countdown.ended()) {
+        if (!cityBox) return std::nullopt;
+        kept.ended = true;
+        kept.text = countdown.text();
+        return kept;
+    }
+    if (!countdown.running()) return std::nullopt;
+    const auto seconds = LitTemps(countdown.text());
+    if (!seconds) return std::nullopt;
+    // The moment its current second began, on the wall clock.
+    kept.startedMs = nowMs - countdown.sinceLast(trueNowMs);
+    kept.seconds = *seconds;
+    return kept;
 }
 
 } // namespace zel

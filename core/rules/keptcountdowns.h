@@ -9,12 +9,17 @@
 //   ZeL décomptes 1
 //   T3 1797919200000 5400           city box T(3): 1:30:00 left at that moment
 //   T5 fini                         city box T(5): ended, red at 0:00:00
+//   T6 fini 1%3A30                  city box T(6): ended, red, the player
+//                                   had typed 1:30 over it (percent-encoded;
+//                                   a lone "-" for a box emptied)
 //   Or 1797919200000 900            the gold stopwatch
 //   Libre 1797919200000 75 Rentrer%20les%20troupes
 //                                   the free countdown and its message,
 //                                   percent-encoded (absent when empty)
 //   fin
 #pragma once
+
+#include "countdown.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,8 +36,10 @@ constexpr int kDecompteLibre = 9;
 constexpr int kDecomptes = 10;
 
 struct KeptCountdown {
-    // A city box that had ended: red at 0:00:00 until it is clicked.
+    // A city box that had ended: red until it is clicked, showing text
+    // (0:00:00 unless the player typed over it).
     bool ended = false;
+    QString text = QStringLiteral("0:00:00");
     // Running: at startedMs on the wall clock it had seconds left.
     qint64 startedMs = 0;
     int seconds = 0;
@@ -61,5 +68,13 @@ struct Resumed {
     qint64 msIntoSecond = 0; // of its current second, already passed
 };
 Resumed resumeKeptCountdown(const KeptCountdown& kept, qint64 nowMs);
+
+// What the file keeps of a countdown at this moment (nowMs on the wall
+// clock, trueNowMs on the clock its ticks count on): a running one from the
+// moment its current second began, an ended city box with its text; nothing
+// for an idle one, an ended button (it is idle again), or a time pasted that
+// no longer reads as one. The free countdown's message is the caller's.
+std::optional<KeptCountdown> keptOf(const Countdown& countdown, bool cityBox, qint64 nowMs,
+                                    qint64 trueNowMs);
 
 } // namespace zel

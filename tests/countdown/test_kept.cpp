@@ -160,6 +160,53 @@ TEST_F(Kept, WhatEndedWhileClosedShowsEndedAndIsListedOnce) {
     EXPECT_EQ(background(w->T[7]), colours::red);
 }
 
+TEST_F(Kept, AnEndedBoxTypedOverComesBackAsItWasLeft) {
+    auto* w = start();
+    type(w, 3, QStringLiteral("0"));
+    fake.pass(2000);
+    w->Timer1_Timer(3);
+    ASSERT_EQ(background(w->T[3]), colours::red);
+    // Typed over from the keyboard, no click, no Enter: still red.
+    w->T[3]->setFocus();
+    w->T[3]->selectAll();
+    QTest::keyClicks(w->T[3], QStringLiteral("1.3"));
+    ASSERT_EQ(w->T[3]->text(), QStringLiteral("1:3"));
+    EXPECT_EQ(background(w->T[3]), colours::red);
+    EXPECT_TRUE(w->decompte(3).ended());
+    end(w);
+
+    fake.messages.clear();
+    w = start();
+    EXPECT_EQ(w->T[3]->text(), QStringLiteral("1:3"));
+    EXPECT_EQ(background(w->T[3]), colours::red);
+    EXPECT_FALSE(w->Timer1[3]->isActive());
+    EXPECT_TRUE(fake.messages.empty()); // it had ended before: not listed again
+    // Enter starts what was typed.
+    w->T[3]->setFocus();
+    QTest::keyClick(w->T[3], Qt::Key_Return);
+    EXPECT_EQ(w->T[3]->text(), QStringLiteral("0:01:03"));
+    EXPECT_TRUE(w->Timer1[3]->isActive());
+    end(w);
+    w = start();
+    EXPECT_EQ(w->T[3]->text(), QStringLiteral("0:01:03"));
+    EXPECT_TRUE(w->Timer1[3]->isActive());
+
+    // Emptied by the keyboard, it comes back empty and red.
+    QTest::keyClick(w->T[3], Qt::Key_5); // a key stops it
+    QTest::keyClick(w->T[3], Qt::Key_Return);
+    fake.pass(5 * 60'000);
+    w->Timer1_Timer(3);
+    ASSERT_EQ(background(w->T[3]), colours::red);
+    w->T[3]->setFocus();
+    w->T[3]->selectAll();
+    QTest::keyClick(w->T[3], Qt::Key_Backspace);
+    ASSERT_EQ(w->T[3]->text(), QString());
+    end(w);
+    w = start();
+    EXPECT_EQ(w->T[3]->text(), QString());
+    EXPECT_EQ(background(w->T[3]), colours::red);
+}
+
 TEST_F(Kept, TheStartUpListFollowsTheWindowsMessageOption) {
     auto* w = start();
     type(w, 0, QStringLiteral("1"));

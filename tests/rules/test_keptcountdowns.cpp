@@ -19,9 +19,10 @@ KeptCountdown running(qint64 startedMs, int seconds, const QString& message = {}
     return k;
 }
 
-KeptCountdown ended() {
+KeptCountdown ended(const QString& text = QStringLiteral("0:00:00")) {
     KeptCountdown k;
     k.ended = true;
+    k.text = text;
     return k;
 }
 
@@ -31,6 +32,8 @@ KeptCountdowns everyKind() {
     KeptCountdowns kept;
     kept[0] = running(kAt, 5400);
     kept[3] = ended();
+    kept[4] = ended(QStringLiteral("1:30 à faire-"));
+    kept[6] = ended(QString());
     kept[7] = running(kAt - 1, 0);
     kept[kDecompteOr] = running(kAt + 999, 900);
     kept[kDecompteLibre] = running(kAt, 86399, QStringLiteral("Rentrer les troupes à 100 % !"));
@@ -43,6 +46,8 @@ TEST(KeptCountdowns, WritesEveryKindAndReadsItBack) {
                                "comptes 1\n"
                                "T0 1797919200000 5400\n"
                                "T3 fini\n"
+                               "T4 fini 1%3A30%20%C3%A0%20faire%2D\n"
+                               "T6 fini -\n"
                                "T7 1797919199999 0\n"
                                "Or 1797919200999 900\n"
                                "Libre 1797919200000 86399 "
@@ -90,7 +95,10 @@ TEST(KeptCountdowns, AnythingElseInTheFileRefusesItWhole) {
         "T0 1797919200000 60 ",         //
         "Or fini",                      // only a city box stays ended
         "Libre fini",                   //
-        "T0 fini 60",                   //
+        "T0 fini 60 70",                // an ended box's text is one field
+        "T0 fini ",                     // an empty text is written "-"
+        "T0 fini 0%3A00%3A00",          // 0:00:00 is written as "fini" alone
+        "T0 1797919200000 -",           // only an ended box has a text
         "T0 1797919200000 60\nT0 fini", // the same countdown twice
         "",                             // a blank line
         "Libre 1797919200000 60 ",      // an empty message field
@@ -149,6 +157,29 @@ TEST(KeptCountdowns, EachStandsWhereItWouldHadItRunAllAlong) {
         EXPECT_EQ(r.seconds, c.where.seconds) << c.name;
         EXPECT_EQ(r.msIntoSecond, c.where.msIntoSecond) << c.name;
     }
+}
+
+// What the file keeps of a countdown is its model's state: a running one
+// from the moment its current second began on the wall clock, an ended city
+// box with its text, nothing else.
+TEST(KeptCountdowns, AreTakenFromTheCountdownsState) {
+    const qint64 trueNow = 50'000; // the tick's clock, unrelated to the wall clock
+    Countdown c;
+    c.start(QStringLiteral("1:30:00"), trueNow - 2300);
+    c.tick(trueNow); // two seconds off, 300 ms into the third
+    EXPECT_EQ(keptOf(c, true, kAt, trueNow), running(kAt - 300, 5398));
+    EXPECT_EQ(keptOf(c, false, kAt, trueNow), running(kAt - 300, 5398));
+    c.setText(QStringLiteral("0:04:xx"), trueNow); // pasted, no longer a time
+    EXPECT_EQ(keptOf(c, true, kAt, trueNow), std::nullopt);
+    c.stop();
+    EXPECT_EQ(keptOf(c, true, kAt, trueNow), std::nullopt);
+    c.start(QStringLiteral("0:00:01"), trueNow);
+    c.tick(trueNow + 1000);
+    ASSERT_TRUE(c.ended());
+    EXPECT_EQ(keptOf(c, true, kAt, trueNow), ended());
+    EXPECT_EQ(keptOf(c, false, kAt, trueNow), std::nullopt); // a button is idle again
+    c.setText(QStringLiteral("25"), trueNow);
+    EXPECT_EQ(keptOf(c, true, kAt, trueNow), ended(QStringLiteral("25")));
 }
 
 } // namespace
