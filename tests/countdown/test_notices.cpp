@@ -118,7 +118,9 @@ TEST_F(Notices, EachEndSendsItsTextWhenTheMessageOptionIsOnAndWithdrawsItWithThe
             EXPECT_EQ(fake.urgent, QStringList{QStringLiteral("FConstruction")});
             const QString box = option ? c.boxOn : c.boxOff;
             ASSERT_EQ(fake.messages.size(), box.isEmpty() ? 0u : 1u);
-            if (!box.isEmpty()) EXPECT_EQ(fake.messages[0].text, box);
+            if (!box.isEmpty()) {
+                EXPECT_EQ(fake.messages[0].text, box);
+            }
             if (!option) {
                 EXPECT_TRUE(fake.notices.empty());
                 continue;
