@@ -1,9 +1,8 @@
 // Every call that leaves the program goes through this one interface: message
 // and input boxes, sound, layering, ending the program, the screen, the
 // executable's folder and the player's configuration folder, desktop notices
-// and the urgent mark. The Qt
-// implementation is the default; tests install a fake that records messages
-// and answers input boxes from a script.
+// and the urgent mark. The Qt implementation is the default; tests install a
+// fake that records messages and answers input boxes from a script.
 #pragma once
 
 #include <QRect>

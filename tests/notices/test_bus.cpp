@@ -14,6 +14,8 @@
 
 #include <QDBusArgument>
 #include <QDBusMetaType>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -160,6 +162,30 @@ TEST_F(Bus, AMessageTheServiceReadsAsMarkupKeepsItsSigns) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].arguments().at(4).toString(),
               QStringLiteral("Béliers &amp; &lt;chariots&gt;"));
+    EXPECT_TRUE(closed(service, 1));
+}
+
+TEST_F(Bus, TheStartUpListIsOneNoticeWithALineForEachEnd) {
+    FakeService service(address, Answer::AtOnce);
+    ASSERT_TRUE(service.registered());
+    delete w;
+    // A city countdown and the gold stopwatch ran out an hour ago.
+    QFile kept(QDir(dir.path()).filePath(QStringLiteral("zel.decomptes")));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    const qint64 started = fake.wallClockMs() - 3'600'000;
+    kept.write(QStringLiteral("ZeL décomptes 1\nT0 %1 60\nOr %1 900\nfin\n").arg(started).toUtf8());
+    kept.close();
+    whileTheBoxIsOpen(service);
+    w = new FConstruction;
+    w->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    const auto sent = service.callsOf("Notify");
+    ASSERT_EQ(sent.size(), 1u);
+    // The box's line breaks, as the service wants them.
+    EXPECT_EQ(sent[0].arguments().at(4).toString(),
+              QStringLiteral("Fin de Construction pour la ville  1\n"
+                             "Fin du chronomètre pour la récolte d'or"));
     EXPECT_TRUE(closed(service, 1));
 }
 
