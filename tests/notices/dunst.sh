@@ -128,7 +128,11 @@ for expected in 'string "ZeL"' 'string "Fin du chronomètre pour la récolte d' 
     { echo "dunst.sh: the notice lacks: $expected" >&2; exit 1; }
 done
 
-# The player closes ZeL's box (it has the focus): the notice goes too.
+# The player closes ZeL's box, once it has the focus: the notice goes too.
+box_active() {
+  xprop -id "$(xdotool getactivewindow)" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG
+}
+until_ok box_active
 xdotool key Return
 until_ok grep -q 'member=CloseNotification' "$work/monitor.log"
 gone() { [ "$(dunstctl count displayed)" -eq 0 ]; }
