@@ -21,6 +21,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -80,16 +81,17 @@ QString asMarkup(const QString& text) {
     return text.toHtmlEscaped();
 }
 
+class Notices;
+Notices& notices();
+
 class Notices {
 public:
     quint32 notify(const QString& title, const QString& body) {
-        if (!connected()) return 0;
+        if (bus_ == Bus::Untried) openBus();
+        if (bus_ == Bus::None) return 0;
         const quint32 notice = ++last_;
         queued_.push_back({notice, title, body});
-        if (markup_ != Markup::Unknown)
-            sendQueued();
-        else if (!asking_)
-            askCapabilities();
+        if (bus_ == Bus::Connected) goOn();
         return notice;
     }
 
@@ -99,7 +101,7 @@ public:
             QDBusMessage close = QDBusMessage::createMethodCall(
                 kService, kPath, kService, QStringLiteral("CloseNotification"));
             close << given.value();
-            bus_.send(close); // no answer awaited
+            connection_.send(close); // no answer awaited
             given_.erase(given);
             return;
         }
@@ -115,12 +117,42 @@ private:
         QString body;
     };
 
-    bool connected() {
-        if (!tried_) {
-            tried_ = true;
-            if (busKnown()) bus_ = QDBusConnection::sessionBus();
+    enum class Bus { Untried, Connecting, Connected, None };
+
+    // Connecting takes a round trip to the bus, a few milliseconds even when
+    // it fails: it is made on a thread of its own, and the first notices
+    // wait for it in the queue.
+    void openBus() {
+        if (!busKnown()) {
+            bus_ = Bus::None;
+            return;
         }
-        return bus_.isConnected();
+        bus_ = Bus::Connecting;
+        std::thread([] {
+            const QDBusConnection bus = QDBusConnection::sessionBus();
+            if (QCoreApplication* application = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    application, [bus] { notices().connected(bus); }, Qt::QueuedConnection);
+        }).detach();
+    }
+
+    void connected(const QDBusConnection& bus) {
+        if (!bus.isConnected()) {
+            bus_ = Bus::None;
+            queued_.clear();
+            return;
+        }
+        connection_ = bus;
+        bus_ = Bus::Connected;
+        if (!queued_.empty()) goOn();
+    }
+
+    // The queue goes out once the service's capabilities are known.
+    void goOn() {
+        if (markup_ != Markup::Unknown)
+            sendQueued();
+        else if (!asking_)
+            askCapabilities();
     }
 
     // Asked before the first notice to a service: whether it reads the body
@@ -129,7 +161,7 @@ private:
         asking_ = true;
         const QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kService,
                                                                 QStringLiteral("GetCapabilities"));
-        whenAnswered(bus_.asyncCall(ask, kAnswerMs), [this](QDBusPendingCallWatcher& w) {
+        whenAnswered(connection_.asyncCall(ask, kAnswerMs), [this](QDBusPendingCallWatcher& w) {
             const QDBusPendingReply<QStringList> reply = w;
             asking_ = false;
             // Without an answer the body goes as plain text, and the next
@@ -154,7 +186,7 @@ private:
              << (markup_ == Markup::Read ? asMarkup(q.body) : q.body) << QStringList() << hints()
              << qint32(-1);
         sent_.insert(q.notice);
-        whenAnswered(bus_.asyncCall(call, kAnswerMs),
+        whenAnswered(connection_.asyncCall(call, kAnswerMs),
                      [this, notice = q.notice](QDBusPendingCallWatcher& w) {
                          const QDBusPendingReply<quint32> reply = w;
                          sent_.remove(notice);
@@ -194,12 +226,12 @@ private:
                          });
     }
 
-    QDBusConnection bus_{QString()};
-    bool tried_ = false;
+    Bus bus_ = Bus::Untried;
+    QDBusConnection connection_{QString()};
     bool asking_ = false;
     Markup markup_ = Markup::Unknown;
     quint32 last_ = 0;
-    std::vector<Queued> queued_;    // waiting for the service's capabilities
+    std::vector<Queued> queued_;    // waiting for the bus or the service's capabilities
     QSet<quint32> sent_;            // sent, not answered yet
     QSet<quint32> withdrawn_;       // withdrawn before the service answered
     QHash<quint32, quint32> given_; // on the desktop: the service's own number
