@@ -97,6 +97,14 @@ qint64 Platform::wallClockMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+QByteArray Platform::bootId() {
+    return native::bootId();
+}
+
+bool Platform::soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) {
+    return native::soleOnFile(canonicalPath, std::move(comeForward));
+}
+
 quint32 Platform::notify(const QString& title, const QString& body) {
     return native::notify(title, shown(body));
 }

@@ -4,6 +4,7 @@
 #include "ImageAccessible.h"
 #include "annonce.h"
 #include "forms.h"
+#include "keptfile.h"
 #include "look.h"
 #include "pictures.h"
 #include "savefile.h"
@@ -13,7 +14,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -41,8 +41,6 @@ const QString kTitreLibre = QStringLiteral("Décompte libre");
 // The lines, at the start, for the two countdowns that end with a cue alone.
 const QString kFinOr = QStringLiteral("Fin du chronomètre pour la récolte d'or");
 const QString kFinLibre = QStringLiteral("Fin du décompte libre");
-// Larger than any file of kept countdowns: not one of them.
-constexpr qint64 kTailleDecomptesMax = 64 * 1024;
 
 // Dark bronze: reads as a frame against both the white rows and the gold end
 // of the title strip.
@@ -452,21 +450,20 @@ void FConstruction::resizeEvent(QResizeEvent* event) {
 // The countdowns kept across runs.
 
 void FConstruction::ReprendDecomptes() {
-    // No file, an unreadable or a malformed one: the countdowns start empty,
-    // and the file is replaced at the next change.
-    QFile file(CheminDecomptes());
-    if (file.size() > kTailleDecomptesMax || !file.open(QIODevice::ReadOnly)) return;
-    const auto lu = zel::readKeptCountdowns(file.read(kTailleDecomptesMax));
-    file.close();
-    if (!lu) return;
+    // No file: the countdowns start empty. A file that cannot be read is put
+    // aside, said once, and the countdowns start empty.
+    const zel::KeptRead lu = zel::readKeptFile(CheminDecomptes(), zel::platform().wallClockMs());
+    if (!lu.message.isEmpty()) QTimer::singleShot(0, this, [texte = lu.message] { MsgBox(texte); });
+    if (!lu.kept) return;
 
-    const qint64 maintenant = zel::platform().wallClockMs();
+    const zel::KeptMoment maintenant{zel::platform().wallClockMs(), zel::platform().bootId(),
+                                     zel::platform().trueClockMs()};
     QStringList finis; // what ended while the program was not running
-    bool change = false;
+    bool change = lu.dropped > 0;
     enReprise_ = true;
     for (int k = 0; k < zel::kDecomptes; ++k) {
-        if (!(*lu)[k]) continue;
-        const zel::KeptCountdown& garde = *(*lu)[k];
+        if (!(*lu.kept)[k]) continue;
+        const zel::KeptCountdown& garde = *(*lu.kept)[k];
         // The box of a city no longer shown cannot be seen or reached.
         if (k < 8 && k / 2 >= villesAffichees_) {
             change = true;
@@ -484,11 +481,13 @@ void FConstruction::ReprendDecomptes() {
         }
         if (ou.ended && k >= 8) continue; // the button stays idle
         Reprend(k, garde, ou);
-        // Kept at a later time than now (the clock was set back): it went on
-        // from the time it was given, and is kept again from now.
-        const bool future = !garde.ended && garde.startedMs > maintenant;
-        gardes_[k] = ou.ended || future ? EtatDecompte(k) : garde;
-        change = change || future;
+        // Kept again from now when it was kept in another boot (or before
+        // the boot was kept), so that the next start counts from here. Within
+        // one boot the line stays: its wall time may be the right one, should
+        // the wall clock be wrong now.
+        const bool ailleurs = !garde.ended && !zel::keptInThisBoot(garde, maintenant);
+        gardes_[k] = ou.ended || ailleurs ? EtatDecompte(k) : garde;
+        change = change || ailleurs;
     }
     enReprise_ = false;
     if (change) EcritDecomptes();
@@ -527,8 +526,9 @@ void FConstruction::Reprend(int k, const zel::KeptCountdown& garde, const zel::R
 }
 
 std::optional<zel::KeptCountdown> FConstruction::EtatDecompte(int k) const {
-    auto garde = zel::keptOf(decomptes_[k], k < 8, zel::platform().wallClockMs(),
-                             zel::platform().trueClockMs());
+    const zel::KeptMoment maintenant{zel::platform().wallClockMs(), zel::platform().bootId(),
+                                     zel::platform().trueClockMs()};
+    auto garde = zel::keptOf(decomptes_[k], k < 8, maintenant);
     if (garde && k == zel::kDecompteLibre) garde->message = MessageLibre;
     return garde;
 }

@@ -1,10 +1,14 @@
-// The operating-system side of sound, layering, the true clock and desktop
-// notices, one file per system picked by CMake: the Qt implementation (and
-// the Linux clock and notices) on Linux, the Windows API on Windows.
+// The operating-system side of sound, layering, the true clock, the one ZeL
+// per settings file and desktop notices, one file per system picked by CMake:
+// the Qt implementation (and the Linux calls) on Linux, the Windows API on
+// Windows.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 class QWidget;
 
@@ -16,6 +20,10 @@ void soundPlayFromStart(const QString& alias);
 void setOnTop(QWidget* window, bool topmost);
 // Milliseconds since the system started, sleep included.
 qint64 trueClockMs();
+// The name of the current boot (letters, digits and "-"), "" when unknown.
+QByteArray bootId();
+// One ZeL per settings file: see Platform::soleOnFile.
+bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
 // A desktop notice, sent without waiting for any answer; 0 when there is
 // no way to send one. Withdrawing 0 or a notice already gone does nothing.
 quint32 notify(const QString& title, const QString& body);
