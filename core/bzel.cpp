@@ -15,6 +15,10 @@ zel::UnitesGrid Unites;
 zel::FenetresGrid Fenetres;
 QString MargeSaisie;
 
+bool optionOn(Ligne row, Colonne option) {
+    return zel::optionOn(option, Fenetres(row, option).number());
+}
+
 const QStringList& NomsUnites() {
     static const QStringList names = {
         QStringLiteral("Unité de Ravitaillement"),
@@ -157,9 +161,10 @@ QString DossierSons() {
 QString CheminDecomptes() {
     const QFileInfo param(CheminParam());
     const QString suffix = QStringLiteral(".decomptes");
-    // Never the settings file itself, whatever it is called.
-    const QString name = param.suffix() == suffix.mid(1) ? param.fileName() + suffix
-                                                         : param.completeBaseName() + suffix;
+    // Never the settings file itself, whatever it is called, nor the same
+    // file under another case of its name (one file on Windows).
+    const bool sameSuffix = param.suffix().compare(suffix.mid(1), Qt::CaseInsensitive) == 0;
+    const QString name = sameSuffix ? param.fileName() + suffix : param.completeBaseName() + suffix;
     return param.dir().filePath(name);
 }
 

@@ -1,8 +1,10 @@
-// Every call that leaves the program goes through this one interface: message
-// and input boxes, sound, layering, ending the program, the screen, the
-// executable's folder and the player's configuration folder, desktop notices
-// and the urgent mark. The Qt implementation is the default; tests install a
-// fake that records messages and answers input boxes from a script.
+// The calls to the system that tests fake or watch go through this
+// interface: message and input boxes, sound, layering, ending the program,
+// the screen, the executable's folder, the player's configuration folder,
+// the clocks, desktop notices and the urgent mark. Files (the settings, the
+// kept countdowns, the cues' presence) are read and written directly, in a
+// folder the tests choose. The Qt implementation is the default; tests
+// install a fake that records messages and answers input boxes from a script.
 #pragma once
 
 #include <QByteArray>

@@ -22,6 +22,8 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream
   # tests: the Windows sources checked with a cross compiler
   g++-mingw-w64-x86-64
+  # tests: every C++ file formatted as .clang-format says (scripts/check_format.sh)
+  clang-format-14 git
   # tests: desktop notices on a private session bus, to a fake service of the
   # tests and to a real one (dunst), watched with dbus-monitor
   dbus dbus-daemon dbus-bin dunst

@@ -1,6 +1,10 @@
 #include "fakeplatform.h"
 
+#include "assetlists.h"
+
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace zel::test {
 
@@ -28,11 +32,23 @@ QString FakePlatform::inputBox(const QString& prompt, const QString& title,
     return text;
 }
 
+namespace {
+
+// A cue the program reaches for must be one it ships: a cue added to the
+// code and not to cmake/assets.cmake would never sound for a player.
+void expectShipped(const QString& alias) {
+    EXPECT_TRUE(kCues.contains(alias)) << alias.toStdString() << " is no cue of cmake/assets.cmake";
+}
+
+} // namespace
+
 void FakePlatform::soundPrepare(const QString&, const QString& alias) {
+    expectShipped(alias);
     if (!soundsPrepared.contains(alias) && !soundsOpened.contains(alias)) soundsPrepared << alias;
 }
 
 void FakePlatform::soundOpen(const QString& path, const QString& alias) {
+    expectShipped(alias);
     if (soundsOpened.contains(alias)) return; // an open alias stays as it is
     soundsOpened << alias;
     soundPaths << path;

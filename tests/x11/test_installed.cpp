@@ -1,5 +1,6 @@
 // The program as a player gets it: installed into a portable folder, started
 // as its own process on the X server, found and driven from outside.
+#include "assetlists.h"
 #include "xtools.h"
 
 #include <QDateTime>
@@ -120,9 +121,9 @@ protected:
 
 TEST_F(Installed, TheFolderHoldsTheProgramItsFileAndItsSounds) {
     EXPECT_TRUE(QFile::exists(path("zel_sound.so")));
-    for (const char* cue : {"fc1", "ff4", "FinOr", "FinLibre15", "FinLibre", "2emeVague"})
-        EXPECT_TRUE(QFile::exists(path("sons/") + QLatin1String(cue) + QStringLiteral(".wav")))
-            << cue;
+    for (const QString& cue : zel::test::kCues)
+        EXPECT_TRUE(QFile::exists(path("sons/") + cue + QStringLiteral(".wav")))
+            << cue.toStdString();
     EXPECT_TRUE(QFileInfo(path("zel")).isExecutable());
 }
 
