@@ -126,6 +126,18 @@ bool Platform::soleOnFile(const QString& canonicalPath, std::function<void()> co
     return native::soleOnFile(canonicalPath, std::move(comeForward));
 }
 
+quint32 Platform::notify(const QString& title, const QString& body) {
+    return native::notify(title, shown(body));
+}
+
+void Platform::withdraw(quint32 notice) {
+    native::withdraw(notice);
+}
+
+void Platform::markUrgent(QWidget* window) {
+    if (window) QApplication::alert(window->window());
+}
+
 Platform& qtPlatform() {
     static QtPlatform instance;
     return instance;

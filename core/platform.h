@@ -1,10 +1,10 @@
 // The calls to the system that tests fake or watch go through this
 // interface: message and input boxes, sound, layering, ending the program,
-// the screen, the executable's folder, the player's configuration folder and
-// the clocks. Files (the settings, the kept countdowns, the cues' presence)
-// are read and written directly, in a folder the tests choose. The Qt
-// implementation is the default; tests install a fake that records messages
-// and answers input boxes from a script.
+// the screen, the executable's folder, the player's configuration folder,
+// the clocks, desktop notices and the urgent mark. Files (the settings, the
+// kept countdowns, the cues' presence) are read and written directly, in a
+// folder the tests choose. The Qt implementation is the default; tests
+// install a fake that records messages and answers input boxes from a script.
 #pragma once
 
 #include <QByteArray>
@@ -82,6 +82,16 @@ public:
     // comeForward here, on the GUI thread. Nothing is written on the disk, and
     // nothing stays behind a program that was killed.
     virtual bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
+    // A notice on the desktop (its notification service) beside an end's box,
+    // so that an end reaches a player whose desktop keeps the box behind a
+    // full-screen window. Sent in the background: returns at once, whether or
+    // not a service answers. The number it gives withdraws it; 0 is none.
+    virtual quint32 notify(const QString& title, const QString& body);
+    // Takes a notice off the desktop; nothing for 0 or one already gone.
+    virtual void withdraw(quint32 notice);
+    // Marks the window as asking for the player (taskbar, urgent hint) until
+    // the player goes to it.
+    virtual void markUrgent(QWidget* window);
 };
 
 // The platform in use; the Qt one unless another is installed.

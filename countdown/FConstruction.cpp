@@ -2,6 +2,7 @@
 
 #include "Image.h"
 #include "ImageAccessible.h"
+#include "annonce.h"
 #include "forms.h"
 #include "keptfile.h"
 #include "look.h"
@@ -307,7 +308,8 @@ void FConstruction::Timer1_Timer(int i) {
     // Shown red and kept as ended already, before the message, which may
     // stay open for long.
     if (optionOn(Ligne::FConstruction, Colonne::Son)) JoueSon(QString(), i);
-    if (optionOn(Ligne::FConstruction, Colonne::Message)) MsgBox(MessageFin(i));
+    const bool message = optionOn(Ligne::FConstruction, Colonne::Message);
+    AnnonceFin(this, MessageFin(i), message, message);
     if (isMinimized()) showNormal();
 }
 
@@ -333,7 +335,9 @@ void FConstruction::IOr_Click(int) {
 void FConstruction::TimerOr_Timer() {
     const zel::Countdown::Tick tick = TimerOr->tick();
     Montre(zel::kDecompteOr);
-    if (tick.event == zel::Countdown::Event::End) JoueSon(QStringLiteral("FinOr"), -1);
+    if (tick.event != zel::Countdown::Event::End) return;
+    JoueSon(QStringLiteral("FinOr"), -1);
+    AnnonceFin(this, kFinOr, optionOn(Ligne::FConstruction, Colonne::Message), false);
 }
 
 // Free countdown: the time and the message are asked for; the countdown runs
@@ -366,10 +370,10 @@ void FConstruction::TimerLibre_Timer() {
     }
     if (tick.event != zel::Countdown::Event::End) return;
     JoueSon(QStringLiteral("FinLibre"), -1);
-    if (!MessageLibre.isEmpty()) {
-        MsgBox(MessageLibre);
-        MessageLibre.clear();
-    }
+    const bool boite = !MessageLibre.isEmpty();
+    AnnonceFin(this, boite ? MessageLibre : kFinLibre,
+               optionOn(Ligne::FConstruction, Colonne::Message), boite);
+    if (boite) MessageLibre.clear();
 }
 
 // Each countdown on its controls: a city box shows its text, white when idle,
@@ -495,7 +499,10 @@ void FConstruction::ReprendDecomptes() {
     // Once, when the window is on the screen; no cue at the start.
     if (!finis.isEmpty())
         QTimer::singleShot(0, this,
-                           [texte = finis.join(QStringLiteral("\r\n"))] { MsgBox(texte); });
+                           [this, texte = finis.join(QStringLiteral("\r\n")),
+                            notice = optionOn(Ligne::FConstruction, Colonne::Message)] {
+                               AnnonceFin(this, texte, notice, true);
+                           });
 }
 
 void FConstruction::PrepareFin(int k) {

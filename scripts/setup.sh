@@ -28,6 +28,9 @@ packages=(
   g++-mingw-w64-x86-64
   # tests: every C++ file formatted as .clang-format says (scripts/check_format.sh)
   clang-format-14 git
+  # tests: desktop notices on a private session bus, to a fake service of the
+  # tests and to a real one (dunst), watched with dbus-monitor
+  dbus dbus-daemon dbus-bin dunst
   # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio
   libpulse-dev
 )

@@ -463,6 +463,36 @@ TEST_F(Attaque, TheEndSignalsFollowTheOptionsReadAtTheEnd) {
     }
 }
 
+TEST_F(Attaque, TheEndPutsItsMessageOnTheDesktopWhileTheBoxIsOpen) {
+    const QString text = QStringLiteral("Temps écoulé = 5 secondes\r\n\r\nLancer les miliciens.");
+    for (const bool option : {true, false}) {
+        SCOPED_TRACE(option ? "option on" : "option off");
+        bZel::Fenetres(Ligne::FAttaque, Colonne::Message) = option ? 1.0 : 0.0;
+        fake.notices.clear();
+        fake.urgent.clear();
+        auto* w = open();
+        plan(w, 600, 635);
+        w->BLancer->click();
+        bool outWhileBoxOpen = false;
+        fake.whileMessageOpen = [&](const Message&) {
+            outWhileBoxOpen = fake.notices.size() == 1 && !fake.notices[0].withdrawn;
+        };
+        tick(w, 5);
+        EXPECT_EQ(fake.urgent, QStringList{QStringLiteral("FAttaque")});
+        if (option) {
+            ASSERT_EQ(fake.notices.size(), 1u);
+            EXPECT_EQ(fake.notices[0].title, QStringLiteral("ZeL"));
+            EXPECT_EQ(fake.notices[0].body, text);
+            EXPECT_TRUE(outWhileBoxOpen);
+            EXPECT_TRUE(fake.notices[0].withdrawn);
+        } else {
+            EXPECT_TRUE(fake.notices.empty());
+        }
+        fake.whileMessageOpen = nullptr;
+        delete w;
+    }
+}
+
 TEST_F(Attaque, StopDuringACountdownShowsThePlanAgain) {
     auto* w = open();
     w->show();

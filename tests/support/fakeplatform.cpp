@@ -68,4 +68,19 @@ bool FakePlatform::moveBySystem(QWidget* window) {
     return true;
 }
 
+quint32 FakePlatform::notify(const QString& title, const QString& body) {
+    if (noNotices) return 0;
+    const auto number = quint32(notices.size() + 1);
+    notices.push_back({number, title, body});
+    return number;
+}
+
+void FakePlatform::withdraw(quint32 notice) {
+    if (notice > 0 && notice <= notices.size()) notices[notice - 1].withdrawn = true;
+}
+
+void FakePlatform::markUrgent(QWidget* window) {
+    urgent << (window ? window->objectName() : QString());
+}
+
 } // namespace zel::test

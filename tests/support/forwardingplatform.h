@@ -39,6 +39,11 @@ public:
     bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) override {
         return to_.soleOnFile(canonicalPath, std::move(comeForward));
     }
+    quint32 notify(const QString& title, const QString& body) override {
+        return to_.notify(title, body);
+    }
+    void withdraw(quint32 notice) override { to_.withdraw(notice); }
+    void markUrgent(QWidget* window) override { to_.markUrgent(window); }
 
 private:
     Platform& to_;
