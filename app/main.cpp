@@ -12,6 +12,9 @@
 #include <QIcon>
 #include <QLocale>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // The command line is read with a bare core application, before any
@@ -20,6 +23,18 @@ namespace {
 zel::CommandLine readCommandLine(int argc, char* argv[]) {
     QCoreApplication probe(argc, argv);
     return zel::ReadCommandLine(QCoreApplication::arguments());
+}
+
+// Qt ends the program with abort() when no platform plugin it was asked for
+// can start (an unknown QT_QPA_PLATFORM, no display): while the application
+// object is made, its fatal message is printed as Qt prints it and the
+// program ends with a failure status of its own instead.
+QtMessageHandler qtHandler = nullptr;
+void startingHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    qtHandler(type, context, text);
+    if (type != QtFatalMsg) return;
+    std::fflush(stderr);
+    std::_Exit(zel::kNoWindowSystem);
 }
 
 } // namespace
@@ -38,7 +53,12 @@ int main(int argc, char* argv[]) {
         break;
     }
 
+    // On Linux, X11 wherever there is an X display, unless the player chose.
+    if (const QByteArray asked = zel::windowSystemToAskFor(); !asked.isEmpty())
+        qputenv("QT_QPA_PLATFORM", asked);
+    qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtHandler);
     QApplication::setApplicationName(QStringLiteral("ZeL"));
     QApplication::setWindowIcon(zel::iconOf(QStringLiteral(":/pictures/icon.svg")));
     zel::NumberFormat::setUser(zel::NumberFormat::fromLocale(QLocale::system()));

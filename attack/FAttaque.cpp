@@ -1,5 +1,6 @@
 #include "FAttaque.h"
 
+#include "annonce.h"
 #include "attack_rules.h"
 #include "bzel.h"
 #include "controls.h"
@@ -350,15 +351,16 @@ void FAttaque::FinDecompte() {
     decompte_.stop();
     // The options are read now: a change made during the countdown counts.
     if (optionOn(Ligne::FAttaque, Colonne::Son)) JoueSon(QStringLiteral("2emeVague"), -1);
-    if (optionOn(Ligne::FAttaque, Colonne::Message)) {
-        QPointer<FAttaque> self(this);
-        MsgBox(QStringLiteral("Temps écoulé = ") + QString::number(SecondesEcoulees) +
-               QStringLiteral(" secondes\r\n\r\n") +
-               (MiliciensEnPremier ? QStringLiteral("Lancer l'armée")
-                                   : QStringLiteral("Lancer les miliciens")) +
-               u'.');
-        if (!self) return;
-    }
+    const bool message = optionOn(Ligne::FAttaque, Colonne::Message);
+    QPointer<FAttaque> self(this);
+    AnnonceFin(this,
+               QStringLiteral("Temps écoulé = ") + QString::number(SecondesEcoulees) +
+                   QStringLiteral(" secondes\r\n\r\n") +
+                   (MiliciensEnPremier ? QStringLiteral("Lancer l'armée")
+                                       : QStringLiteral("Lancer les miliciens")) +
+                   u'.',
+               message, message);
+    if (!self) return;
     Reinitialise(QString());
 }
 

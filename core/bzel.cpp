@@ -246,12 +246,18 @@ void SetOnTop(QWidget* window, Ordre order) {
 }
 
 Place PlaceFenetre(QWidget* window, Ligne row) {
+    // Where the window system places windows itself, it opens where that puts
+    // it, and the stored place is kept for a later run that places it.
+    if (!zel::platform().placesWindows()) return {zel::leftTwips(window), zel::topTwips(window)};
     zel::moveTwips(window, Fenetres(row, Colonne::Left).number(),
                    Fenetres(row, Colonne::Top).number());
+    zel::forms::bringOnScreen(window);
     return {zel::leftTwips(window), zel::topTwips(window)};
 }
 
 bool SauvePlace(QWidget* window, Ligne row, Place ouverture) {
+    // There the program never learns where its window is: nothing to save.
+    if (!zel::platform().placesWindows()) return false;
     const int left = zel::leftTwips(window), top = zel::topTwips(window);
     if (left == ouverture.left && top == ouverture.top) return false;
     Fenetres(row, Colonne::Left) = double(left);

@@ -119,13 +119,17 @@ struct Place {
     int top = 0;
 };
 
-// Moves a window to the Left and Top stored in its row of Fenetres and
+// Moves a window to the Left and Top stored in its row of Fenetres, or onto
+// the nearest screen when it could not be grabbed there (a screen gone), and
 // returns the place it then has, to record as LeftOuverture/TopOuverture.
+// Where the window system places windows itself (Wayland) it leaves the
+// window where that puts it.
 Place PlaceFenetre(QWidget* window, Ligne row);
 
 // The closing step of a window that saves its place: when it is no longer
 // where its load step left it, stores its Left and Top in its row of
-// Fenetres and writes the file. Returns whether it wrote.
+// Fenetres and writes the file. Returns whether it wrote. Where the window
+// system places windows itself it never writes: the place is not known.
 bool SauvePlace(QWidget* window, Ligne row, Place ouverture);
 
 // Modal boxes through the platform.

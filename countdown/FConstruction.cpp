@@ -2,6 +2,7 @@
 
 #include "Image.h"
 #include "ImageAccessible.h"
+#include "annonce.h"
 #include "forms.h"
 #include "keptfile.h"
 #include "look.h"
@@ -306,8 +307,9 @@ void FConstruction::Timer1_Timer(int i) {
     if (tick.event != zel::Countdown::Event::End) return;
     // Shown red and kept as ended already, before the message, which may
     // stay open for long.
-    if (Fenetres(Ligne::FConstruction, Colonne::Son).number() == 1) JoueSon(QString(), i);
-    if (Fenetres(Ligne::FConstruction, Colonne::Message).number() == 1) MsgBox(MessageFin(i));
+    if (optionOn(Ligne::FConstruction, Colonne::Son)) JoueSon(QString(), i);
+    const bool message = optionOn(Ligne::FConstruction, Colonne::Message);
+    AnnonceFin(this, MessageFin(i), message, message);
     if (isMinimized()) showNormal();
 }
 
@@ -333,7 +335,9 @@ void FConstruction::IOr_Click(int) {
 void FConstruction::TimerOr_Timer() {
     const zel::Countdown::Tick tick = TimerOr->tick();
     Montre(zel::kDecompteOr);
-    if (tick.event == zel::Countdown::Event::End) JoueSon(QStringLiteral("FinOr"), -1);
+    if (tick.event != zel::Countdown::Event::End) return;
+    JoueSon(QStringLiteral("FinOr"), -1);
+    AnnonceFin(this, kFinOr, optionOn(Ligne::FConstruction, Colonne::Message), false);
 }
 
 // Free countdown: the time and the message are asked for; the countdown runs
@@ -366,10 +370,10 @@ void FConstruction::TimerLibre_Timer() {
     }
     if (tick.event != zel::Countdown::Event::End) return;
     JoueSon(QStringLiteral("FinLibre"), -1);
-    if (!MessageLibre.isEmpty()) {
-        MsgBox(MessageLibre);
-        MessageLibre.clear();
-    }
+    const bool boite = !MessageLibre.isEmpty();
+    AnnonceFin(this, boite ? MessageLibre : kFinLibre,
+               optionOn(Ligne::FConstruction, Colonne::Message), boite);
+    if (boite) MessageLibre.clear();
 }
 
 // Each countdown on its controls: a city box shows its text, white when idle,
@@ -397,8 +401,11 @@ void FConstruction::Montre(int k) {
 
 // Dragging by the title strip, with any button and no limit to the screen:
 // the window follows the pointer, which keeps the spot of the strip it grabbed.
+// Where the window system places windows itself (Wayland), it is asked to
+// move the window instead.
 
 void FConstruction::Ltitre_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
+    if (zel::platform().moveBySystem(this)) return;
     Deplacement = true;
     XClic = x;
     YClic = y;
@@ -463,7 +470,7 @@ void FConstruction::ReprendDecomptes() {
         if (!(*lu.kept)[k]) continue;
         const zel::KeptCountdown& garde = *(*lu.kept)[k];
         // The box of a city no longer shown cannot be seen or reached.
-        if (k < 8 && k / 2 >= villesAffichees_) {
+        if (k < zel::kCityBoxes && k / zel::kBoxesPerCity >= villesAffichees_) {
             change = true;
             continue;
         }
@@ -474,10 +481,10 @@ void FConstruction::ReprendDecomptes() {
                 finis << kFinOr;
             else if (k == zel::kDecompteLibre)
                 finis << (garde.message.isEmpty() ? kFinLibre : garde.message);
-            else if (Fenetres(Ligne::FConstruction, Colonne::Message).number() == 1)
+            else if (optionOn(Ligne::FConstruction, Colonne::Message))
                 finis << MessageFin(k);
         }
-        if (ou.ended && k >= 8) continue; // the button stays idle
+        if (ou.ended && k >= zel::kCityBoxes) continue; // the button stays idle
         Reprend(k, garde, ou);
         // Kept again from now when it was kept in another boot (or before
         // the boot was kept), so that the next start counts from here. Within
@@ -492,7 +499,10 @@ void FConstruction::ReprendDecomptes() {
     // Once, when the window is on the screen; no cue at the start.
     if (!finis.isEmpty())
         QTimer::singleShot(0, this,
-                           [texte = finis.join(QStringLiteral("\r\n"))] { MsgBox(texte); });
+                           [this, texte = finis.join(QStringLiteral("\r\n")),
+                            notice = optionOn(Ligne::FConstruction, Colonne::Message)] {
+                               AnnonceFin(this, texte, notice, true);
+                           });
 }
 
 void FConstruction::PrepareFin(int k) {

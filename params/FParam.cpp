@@ -97,6 +97,10 @@ struct Option {
 
 const QString kToujours = QStringLiteral("Toujours visible");
 const QString kToujoursBulle = QStringLiteral("La fenêtre est toujours visible");
+// Where the window system keeps no window above the others for a program.
+const QString kToujoursSansEffet = QStringLiteral(
+    "\nSans effet sous Wayland : le compositeur ne laisse aucune application garder sa fenêtre "
+    "au-dessus des autres. Sous X11 (ou XWayland, QT_QPA_PLATFORM=xcb), elle l'est.");
 
 // ChFenetre(0) ... ChFenetre(6).
 const Option kOptions[7] = {
@@ -236,7 +240,9 @@ void FParam::creeControles() {
         const Option& o = kOptions[i];
         auto* box = new QCheckBox(o.caption, this);
         box->setObjectName(QStringLiteral("ChFenetre(%1)").arg(i));
-        box->setToolTip(o.toolTip);
+        box->setToolTip(o.col == Colonne::ToujoursVisible && !zel::platform().placesWindows()
+                            ? o.toolTip + kToujoursSansEffet
+                            : o.toolTip);
         placeTwips(box, o.left, o.top, o.width, o.height);
         // State set in code arrives here too; ChargementEnCours sorts it out.
         connect(box, &QCheckBox::toggled, this, [this, i] { ChFenetre_Click(i); });

@@ -1,7 +1,7 @@
 // The operating-system side of sound, layering, the true clock, the one ZeL
-// per settings file and the command line's answers, one file per system
-// picked by CMake: the Qt implementation (and the Linux calls) on Linux, the
-// Windows API on Windows.
+// per settings file, desktop notices, the window system to ask for and the
+// command line's answers, one file per system picked by CMake: the Qt implementation (and the Linux
+// calls) on Linux, the Windows API on Windows.
 #pragma once
 
 #include <QByteArray>
@@ -24,6 +24,13 @@ qint64 trueClockMs();
 QByteArray bootId();
 // One ZeL per settings file: see Platform::soleOnFile.
 bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
+// A desktop notice, sent without waiting for any answer; 0 when there is
+// no way to send one. Withdrawing 0 or a notice already gone does nothing.
+quint32 notify(const QString& title, const QString& body);
+void withdraw(quint32 notice);
+// The value to give QT_QPA_PLATFORM before the application starts
+// (zel::windowSystemToAskFor).
+QByteArray windowSystemToAskFor();
 // The command line's answer to the player (zel::tellPlayer).
 void tellPlayer(const QString& text, bool error);
 

@@ -463,6 +463,36 @@ TEST_F(Attaque, TheEndSignalsFollowTheOptionsReadAtTheEnd) {
     }
 }
 
+TEST_F(Attaque, TheEndPutsItsMessageOnTheDesktopWhileTheBoxIsOpen) {
+    const QString text = QStringLiteral("Temps écoulé = 5 secondes\r\n\r\nLancer les miliciens.");
+    for (const bool option : {true, false}) {
+        SCOPED_TRACE(option ? "option on" : "option off");
+        bZel::Fenetres(Ligne::FAttaque, Colonne::Message) = option ? 1.0 : 0.0;
+        fake.notices.clear();
+        fake.urgent.clear();
+        auto* w = open();
+        plan(w, 600, 635);
+        w->BLancer->click();
+        bool outWhileBoxOpen = false;
+        fake.whileMessageOpen = [&](const Message&) {
+            outWhileBoxOpen = fake.notices.size() == 1 && !fake.notices[0].withdrawn;
+        };
+        tick(w, 5);
+        EXPECT_EQ(fake.urgent, QStringList{QStringLiteral("FAttaque")});
+        if (option) {
+            ASSERT_EQ(fake.notices.size(), 1u);
+            EXPECT_EQ(fake.notices[0].title, QStringLiteral("ZeL"));
+            EXPECT_EQ(fake.notices[0].body, text);
+            EXPECT_TRUE(outWhileBoxOpen);
+            EXPECT_TRUE(fake.notices[0].withdrawn);
+        } else {
+            EXPECT_TRUE(fake.notices.empty());
+        }
+        fake.whileMessageOpen = nullptr;
+        delete w;
+    }
+}
+
 TEST_F(Attaque, StopDuringACountdownShowsThePlanAgain) {
     auto* w = open();
     w->show();
@@ -711,12 +741,19 @@ TEST_F(Attaque, TheWindowOpensEmptyAtItsStoredPlace) {
     EXPECT_EQ(w->Timer1->interval(), 38000);
     EXPECT_EQ(w->focusWidget(), w->TCoor);
     EXPECT_TRUE(fake.onTop.empty());
-    // Places past 16 bits are kept whole.
+    // Places past 16 bits are kept whole, on a second screen above the first.
+    fake.screenAreas = {{0, 0, 1280 * 15, 1024 * 15}, {0, -4000 * 15, 4000 * 15, 4000 * 15}};
     bZel::Fenetres(Ligne::FAttaque, Colonne::Left) = 40005.0;
     bZel::Fenetres(Ligne::FAttaque, Colonne::Top) = -3000.0;
     FAttaque far;
     EXPECT_EQ(far.pos(), QPoint(2667, -200));
     EXPECT_EQ(far.LeftOuverture, 40005);
+    // With that screen gone, it opens on the one left, whole as far as its
+    // size at the load step goes (a frame drawn once it is shown may add its
+    // border).
+    fake.screenAreas.clear();
+    FAttaque back;
+    EXPECT_EQ(back.pos(), QPoint(1280 - back.width(), 0));
 }
 
 TEST_F(Attaque, ThePlaceIsSavedOnlyWhenTheWindowHasMoved) {

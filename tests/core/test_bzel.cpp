@@ -332,6 +332,39 @@ TEST_F(Places, AWindowSavesItsPlaceOnlyWhenItMoved) {
     EXPECT_TRUE(readParam().contains("|13395:300:0:1:1|"));
 }
 
+TEST_F(Places, WhereTheWindowSystemPlacesWindowsNoneIsMovedOrSaved) {
+    fake.places = false;
+    writeParam(sampleParam());
+    ASSERT_TRUE(bZel::ReadParam());
+    for (const bZel::Ligne row :
+         {bZel::Ligne::FConstruction, bZel::Ligne::FAttaque, bZel::Ligne::FTransport}) {
+        QWidget w;
+        w.move(7, 9); // where the window system put it
+        const bZel::Place opened = bZel::PlaceFenetre(&w, row);
+        EXPECT_EQ(w.pos(), QPoint(7, 9));
+        EXPECT_EQ(opened.left, 7 * 15);
+        w.move(300, 200);
+        EXPECT_FALSE(bZel::SauvePlace(&w, row, opened));
+    }
+    EXPECT_EQ(readParam(), sampleParam());
+}
+
+TEST_F(Places, AWindowOutOfReachOpensOnTheNearestScreenWithoutWritingTheFile) {
+    writeParam(sampleParam());
+    ASSERT_TRUE(bZel::ReadParam());
+    fake.screenAreas = {{0, 0, 1280 * 15, 1024 * 15}, {1280 * 15, 0, 1024 * 15, 768 * 15}};
+    bZel::Fenetres(bZel::Ligne::FAttaque, bZel::Colonne::Left) = 40000.0; // off the second
+    bZel::Fenetres(bZel::Ligne::FAttaque, bZel::Colonne::Top) = 15000.0;  // and below it
+    QWidget w;
+    w.resize(300, 200);
+    const bZel::Place opened = bZel::PlaceFenetre(&w, bZel::Ligne::FAttaque);
+    EXPECT_EQ(w.pos(), QPoint(2304 - 300, 768 - 200));
+    EXPECT_EQ(opened.left, (2304 - 300) * 15);
+    EXPECT_EQ(bZel::Fenetres(bZel::Ligne::FAttaque, bZel::Colonne::Left).number(), 40000);
+    EXPECT_FALSE(bZel::SauvePlace(&w, bZel::Ligne::FAttaque, opened));
+    EXPECT_EQ(readParam(), sampleParam());
+}
+
 } // namespace
 
 namespace {

@@ -157,6 +157,24 @@ TEST_F(ParamWindow, OptionBoxesWriteTheirCellsAtOnceButNotTheFile) {
               1000); // the capacity waits for the save
 }
 
+TEST_F(ParamWindow, TheAlwaysOnTopTooltipsSayWhyTheOptionDoesNothingUnderWayland) {
+    const QString bulle = QStringLiteral("La fenêtre est toujours visible");
+    const QString pourquoi = QStringLiteral(
+        "\nSans effet sous Wayland : le compositeur ne laisse aucune application garder sa "
+        "fenêtre au-dessus des autres. Sous X11 (ou XWayland, QT_QPA_PLATFORM=xcb), elle l'est.");
+    for (const bool places : {true, false}) {
+        fake.places = places;
+        auto* w = open();
+        for (int i : {0, 3, 6})
+            EXPECT_EQ(w->ChFenetre[i]->toolTip(), places ? bulle : bulle + pourquoi) << i;
+        // The other options act wherever the program runs.
+        EXPECT_EQ(w->ChFenetre[1]->toolTip(),
+                  QStringLiteral("Une boîte de message est affichée à la fin d'un décompte"));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ParamWindow, AlwaysOnTopActsAtOnceOnTheWindowConcernedWhenItIsOpen) {
     struct Case {
         int box;

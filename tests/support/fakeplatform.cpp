@@ -62,4 +62,25 @@ void FakePlatform::setOnTop(QWidget* window, bool topmost) {
     onTop.push_back({window ? window->objectName() : QString(), topmost});
 }
 
+bool FakePlatform::moveBySystem(QWidget* window) {
+    if (places || !window) return false;
+    systemMoves << window->objectName();
+    return true;
+}
+
+quint32 FakePlatform::notify(const QString& title, const QString& body) {
+    if (noNotices) return 0;
+    const auto number = quint32(notices.size() + 1);
+    notices.push_back({number, title, body});
+    return number;
+}
+
+void FakePlatform::withdraw(quint32 notice) {
+    if (notice > 0 && notice <= notices.size()) notices[notice - 1].withdrawn = true;
+}
+
+void FakePlatform::markUrgent(QWidget* window) {
+    urgent << (window ? window->objectName() : QString());
+}
+
 } // namespace zel::test

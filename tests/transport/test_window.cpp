@@ -239,16 +239,18 @@ TEST_F(Window, TabFollowsTheLayoutAndTheWindowOpensInTheQuantity) {
     EXPECT_EQ(focusName(), QStringLiteral("TN"));
 }
 
-TEST_F(Window, TheWindowOpensAtItsStoredPlace) {
+TEST_F(Window, TheWindowOpensAtItsStoredPlaceOrOnTheNearestScreen) {
+    // A second, larger screen below the first.
+    fake.screenAreas = {{0, 0, 1280 * 15, 1024 * 15}, {0, 1024 * 15, 4000 * 15, 3000 * 15}};
     struct Case {
         Cell left, top;
         QPoint px;
     };
     const Case cases[] = {
-        {9030.0, 300.0, {602, 20}},
-        {Cell(), Cell(), {0, 0}},
-        {-3000.0, 150.0, {-200, 10}},
-        {45000.0, 33000.0, {3000, 2200}},
+        {9030.0, 300.0, {602, 20}},       {Cell(), Cell(), {0, 0}},
+        {-3000.0, 150.0, {-200, 10}}, // partly off, within reach
+        {-60000.0, 150.0, {0, 10}},   // out of reach
+        {45000.0, 33000.0, {3000, 2200}}, {-600.0, -9000.0, {0, 0}},
     };
     for (const Case& c : cases) {
         bZel::Fenetres(Ligne::FTransport, Colonne::Left) = c.left;

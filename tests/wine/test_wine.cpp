@@ -67,8 +67,7 @@ protected:
     }
     void TearDown() override {
         if (HasFailure())
-            screenshot(QString::fromLatin1(
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            screenshot(::testing::UnitTest::GetInstance()->current_test_info()->name());
         if (zel.state() != QProcess::NotRunning) {
             zel.kill();
             zel.waitForFinished(10000);
@@ -87,14 +86,6 @@ protected:
     static QByteArray content(const char* name) {
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    // What the player sees, for a failed test (ZEL_SCREENSHOTS: a folder).
-    static void screenshot(const QString& name) {
-        const QString dir = qEnvironmentVariable("ZEL_SCREENSHOTS");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(dir);
-        run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                       dir + u'/' + name + QStringLiteral(".png")});
     }
 
     void start(const QStringList& arguments = {}) {
@@ -239,7 +230,7 @@ TEST_F(Wine, TheStripOpensAtItsPlaceAndADragAndTheCloseImageSaveTheFileAsItWas) 
     EXPECT_TRUE(waitFor([&] { return windowInfo(id).geometry == kStrip; }, kLong))
         << windowInfo(id).geometry.x() << "," << windowInfo(id).geometry.y() << " "
         << windowInfo(id).geometry.width() << "x" << windowInfo(id).geometry.height();
-    screenshot(QStringLiteral("strip"));
+    screenshot("wine-strip");
 
     drag(1, kStrip.topLeft() + QPoint(21, 8), kStrip.topLeft() + QPoint(51, 28));
     const QPoint moved = kStrip.topLeft() + QPoint(30, 20);
@@ -270,7 +261,7 @@ TEST_F(Wine, ACityCountdownEndsRedWithItsBoxAndItsCue) {
     EXPECT_TRUE(
         waitFor([&] { return colourAt(kT0 + QPoint(-25, 0)) == QColor(255, 0, 0); }, kLong));
     EXPECT_TRUE(waitFor([&] { return sink.peak() > 0.1; }, kLong)) << "no cue reached the sink";
-    screenshot(QStringLiteral("end"));
+    screenshot("wine-end");
     const QString text = boxText(box);
     EXPECT_TRUE(text.contains(QStringLiteral("ZeL\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Fin de Construction pour la ville  1\n")))
@@ -361,7 +352,7 @@ TEST_F(Wine, AKeptCountdownComesBackAfterARestart) {
     // Going on: the running colour, and the same start kept.
     EXPECT_TRUE(
         waitFor([&] { return colourAt(kT0 + QPoint(-25, 0)) == QColor(255, 192, 128); }, kLong));
-    screenshot(QStringLiteral("kept"));
+    screenshot("wine-kept");
     EXPECT_TRUE(content("zel.decomptes").contains(kept.split('\n').value(1)))
         << content("zel.decomptes").toStdString();
     click(1, kStrip.topLeft() + kFermer);
@@ -380,7 +371,7 @@ TEST_F(Wine, TheOtherThreeWindowsOpenFromTheStrip) {
         EXPECT_NE(opened, 0u) << button.x();
         known << opened;
     }
-    screenshot(QStringLiteral("windows"));
+    screenshot("wine-windows");
     EXPECT_EQ(shown().size(), 4);
 }
 
@@ -415,7 +406,7 @@ TEST_F(Wine, AtTwiceTheScaleTheStripIsTwiceAsLarge) {
     EXPECT_TRUE(waitFor([&] { return windowInfo(id).geometry == scaled; }, kLong))
         << windowInfo(id).geometry.x() << "," << windowInfo(id).geometry.y() << " "
         << windowInfo(id).geometry.width() << "x" << windowInfo(id).geometry.height();
-    screenshot(QStringLiteral("scaled"));
+    screenshot("wine-scaled");
     click(1, scaled.topLeft() + kFermer * 2);
     ASSERT_TRUE(ends());
     EXPECT_EQ(zel.exitCode(), 0);
@@ -467,7 +458,7 @@ TEST_F(Wine, WithNowhereToWriteTheVersionComesInAMessageBox) {
     start({QStringLiteral("--version")});
     const unsigned long box = window();
     ASSERT_NE(box, 0u);
-    screenshot(QStringLiteral("version"));
+    screenshot("wine-version");
     // A system box (Wine's copies no text): its title, and not the strip.
     EXPECT_EQ(property(box, QStringLiteral("WM_NAME")), QStringLiteral("\"ZeL\""));
     EXPECT_NE(windowInfo(box).geometry.size(), kStrip.size());

@@ -1,12 +1,15 @@
 #include "xtools.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace zel::x11 {
@@ -91,6 +94,29 @@ QColor colourAt(QPoint screen) {
         ->grabWindow(0, screen.x(), screen.y(), 1, 1)
         .toImage()
         .pixelColor(0, 0);
+}
+
+void screenshot(const char* name) {
+    const QString folder = qEnvironmentVariable("ZEL_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    const QString desktop = qEnvironmentVariable("ZEL_DESKTOP", QStringLiteral("openbox"));
+    const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, desktop, QLatin1String(name));
+    if (desktop != QLatin1String("weston")) {
+        run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+        return;
+    }
+    // XWayland's root shows no picture: the compositor takes it, into a
+    // folder of its own.
+    QTemporaryDir shots;
+    QProcess shooter;
+    shooter.setWorkingDirectory(shots.path());
+    shooter.start(QStringLiteral("weston-screenshooter"), QStringList());
+    if (!shooter.waitForFinished(10000)) shooter.kill();
+    const QStringList taken = QDir(shots.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    if (!taken.isEmpty()) {
+        QFile::remove(file);
+        QFile::copy(QDir(shots.path()).filePath(taken.first()), file);
+    }
 }
 
 void pointerTo(QPoint screen) {

@@ -40,6 +40,10 @@ QList<unsigned long> windowsOfClass(const QString& name);
 // The colour the screen shows at a point.
 QColor colourAt(QPoint screen);
 
+// A picture of the whole X screen, ZEL_SCREENSHOTS/<desktop>-<name>.png,
+// when ZEL_SCREENSHOTS names a folder (the evidence of a run by hand).
+void screenshot(const char* name);
+
 // The real pointer: moves to a point of the screen, in small steps when a
 // button is down so that every step is a motion the program sees.
 void pointerTo(QPoint screen);
