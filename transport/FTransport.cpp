@@ -157,7 +157,9 @@ void FTransport::creeControles() {
     TQ->onKeyPress = [this](int& key) { TQ_KeyPress(key); };
     TU->onKeyPress = [this](int& key) { TU_KeyPress(key); };
     TN->onKeyPress = [this](int& key) { TN_KeyPress(key); };
-    connect(LU, &QComboBox::currentIndexChanged, this, &FTransport::LU_Click);
+    // Every choice of the player recalculates, the unit on show chosen again
+    // too (the list's index then does not change).
+    connect(LU, &QComboBox::activated, this, &FTransport::LU_Click);
     for (int i = 0; i < 4; ++i)
         connect(ChR[i], &QCheckBox::toggled, this, [this, i] { ChR_Click(i); });
     connect(TCopy, &QPlainTextEdit::textChanged, this, &FTransport::TCopy_Change);
