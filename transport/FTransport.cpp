@@ -140,11 +140,13 @@ void FTransport::creeControles() {
     indication->setWordWrap(true);
     placeTwips(indication, 120, 2880, 1695, 795);
 
-    TCopy = new QPlainTextEdit(this);
+    TCopy = new zel::PasteArea(this);
     TCopy->setObjectName(QStringLiteral("TCopy"));
     TCopy->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TCopy->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TCopy->setTabChangesFocus(true); // the table never holds a typed tab
+    // A paste far larger than any table is refused before it is laid out.
+    TCopy->onRefused = [this] { erreurCollage(); };
     placeTwips(TCopy, 1860, 2820, 2055, 885);
 
     BTcopy = new QPushButton(QStringLiteral("X"), this);

@@ -11,12 +11,12 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace zel {
+class PasteArea;
 class TextBox;
-}
+} // namespace zel
 
 class FTransport : public QWidget {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     std::array<QCheckBox*, 4> ChR{};
     std::array<QComboBox*, 5> LUR{}; // hidden: the cost table, one column each
     zel::TextBox* TN = nullptr;
-    QPlainTextEdit* TCopy = nullptr;
+    zel::PasteArea* TCopy = nullptr;
     QPushButton* BTcopy = nullptr;
 
     // The amount of each resource for the batch, as a number text (the
