@@ -1,4 +1,4 @@
-// The sound facility as a module of its own, loaded by sound_qt.cpp when the
+// The sound facility as a module of its own, loaded by sound_linux.cpp when the
 // first cue is readied or opened: Qt Multimedia and the many libraries under
 // it (audio server, codecs, network) are then not loaded at start-up, nor at
 // all by a run that starts no countdown.
