@@ -11,17 +11,21 @@
 #   5. how late the end of a countdown reaches the player on the real path:
 #      the installed program, its sound module playing into a PulseAudio
 #      null sink of its own, its message box, the clock started by the
-#      Return key as the X server saw it (bench/endwatch.cpp).
+#      Return key as the X server saw it (bench/endwatch.cpp); without a
+#      window manager, then under openbox and under mutter (WMS).
 # Not a test: nothing here runs under ctest or CI.
 #   Usage: bash bench/run.sh        (RUNS=N for more or fewer start-ups)
+#          ENDS_ONLY=1 bash bench/run.sh     (the end on the real path alone)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD:-$root/out/bench}
 runs=${RUNS:-9}
 idle=${IDLE_SECONDS:-30}
+ends_only=${ENDS_ONLY:-0}
+wms=${WMS:-none openbox mutter}
 
-for tool in Xvfb xdotool cmake pulseaudio pactl; do
+for tool in Xvfb xdotool cmake pulseaudio pactl xprop; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (scripts/setup.sh)" >&2; exit 1; }
 done
 
@@ -31,15 +35,59 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF \
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 work=$(mktemp -d)
-xvfb_pid='' pulse_pid='' pids=()
+xvfb_pid='' pulse_pid='' wm_pid='' bus_pid='' pids=()
 stop() {
   local status=$?
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  stop_wm
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
   exit "$status"
+}
+# A window manager on the run's X server, as a desktop has one, until
+# stop_wm: openbox with its own default settings, or mutter (GNOME's, a
+# compositing manager) with a D-Bus session bus of its own.
+start_wm() {
+  case "$1" in
+    none) return 0 ;;
+    openbox) openbox --sm-disable >"$work/wm.log" 2>&1 </dev/null & ;;
+    mutter)
+      : >"$work/bus"
+      dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >/dev/null 2>&1 </dev/null &
+      bus_pid=$!
+      for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
+      DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus") \
+        mutter --x11 --replace --sm-disable >"$work/wm.log" 2>&1 </dev/null &
+      ;;
+    *) echo "bench: no such window manager: $1" >&2; return 1 ;;
+  esac
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "bench: $1 did not start" >&2
+  cat "$work/wm.log" >&2
+  return 1
+}
+stop_wm() {
+  [ -n "$wm_pid" ] || return 0
+  kill "$wm_pid" 2>/dev/null || true
+  wait "$wm_pid" 2>/dev/null || true
+  wm_pid=''
+  if [ -n "$bus_pid" ]; then
+    kill "$bus_pid" 2>/dev/null || true
+    wait "$bus_pid" 2>/dev/null || true
+    bus_pid=''
+  fi
+  # The manager's check window goes with it: the next one starts afresh.
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || break
+    sleep 0.1
+  done
 }
 trap stop EXIT
 trap 'exit 130' INT TERM
@@ -78,6 +126,7 @@ echo "== X server $DISPLAY, $(nproc) cores, $runs start-ups of each program"
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "nan" }'; }
 
+if [ "$ends_only" != 1 ]; then
 # 1 and 2: start-up and memory, the programs taking turns.
 for i in $(seq "$runs"); do
   "$watch" 3 "$floor" >>"$work/floor.start" 2>/dev/null
@@ -147,21 +196,25 @@ wait "${pids[@]}" || true
 pids=()
 late() { cat "$work"/$1.* | awk -v n="$2" '$1 == n { print $3 }' | median; }
 
-# 5: the end on the real path. Each run starts the installed program, ends a
-# countdown of 0:00:04 in its box T(0) once (the first end since it started)
-# and twice more (later ends, the same cue again), and closes it.
-end_runs=${END_RUNS:-7}
-echo "== the end of a countdown on the real path: $end_runs runs of the installed program"
-for r in $(seq "$end_runs"); do
-  # Each run starts afresh: no countdown kept from an earlier run to take up.
-  rm -f "$work/zel/zel.decomptes"
-  "$endwatch" --seconds 4 --later 2 --sink zelnull "$work/zel/sons/fc1.wav" "$zel" >>"$work/ends" 2>/dev/null || true
-done
-# Column c of the lines starting with kind, as a median.
-ends() { awk -v k="$1" -v c="$2" '$1 == k && $c != "-" { print $c }' "$work/ends" | median; }
-missing=$(awk '($1 == "first" || $1 == "later") && ($2 == "-" || $3 == "-" || $4 == "-")' "$work/ends" | wc -l)
-exits=$(awk '$1 == "exit" { print $2 $3 }' "$work/ends" | sort | uniq -c | awk '{ printf "%s%s x%s", sep, $2, $1; sep = ", " }')
+fi
 
+# 5: the end on the real path, under each window manager of WMS. Each run
+# starts the installed program, ends a countdown of 0:00:04 in its box T(0)
+# once (the first end since it started) and twice more (later ends, the same
+# cue again), and closes it.
+end_runs=${END_RUNS:-7}
+for wm in $wms; do
+  echo "== the end of a countdown on the real path, window manager: $wm; $end_runs runs of the installed program"
+  start_wm "$wm"
+  for r in $(seq "$end_runs"); do
+    # Each run starts afresh: no countdown kept from an earlier run to take up.
+    rm -f "$work/zel/zel.decomptes"
+    "$endwatch" --seconds 4 --later 2 --sink zelnull "$work/zel/sons/fc1.wav" "$zel" >>"$work/ends.$wm" 2>/dev/null || true
+  done
+  stop_wm
+done
+
+if [ "$ends_only" != 1 ]; then
 echo
 echo "ZeL against the floor that shows text (zel_floor --text: ZeL's eight text boxes and twelve labels), medians"
 printf '  %-36s %9s %9s %7s %12s\n' "" "floor" "ZeL" "ratio" "target"
@@ -183,12 +236,21 @@ printf '  %-28s %10s %10s\n' "city box, 0:01:00" "$(late late ff1)" "$(late coar
 printf '  %-28s %10s %10s\n' "city box, 0:02:00" "$(late late fc2)" "$(late coarse fc2)"
 printf '  %-28s %10s %10s\n' "free countdown, 0:01:00" "$(late late FinLibre)" "$(late coarse FinLibre)"
 echo
+fi
 echo "End of a 0:00:04 countdown on the real path, ms after its deadline (Return key + 4 s),"
-echo "medians of $end_runs first ends and $((2 * end_runs)) later ends; target: box and stream within 10"
-printf '  %-34s %10s %10s %10s\n' "" "box mapped" "stream" "sound"
-printf '  %-34s %10s %10s %10s\n' "first end since the program started" "$(ends first 2)" "$(ends first 3)" "$(ends first 4)"
-printf '  %-34s %10s %10s %10s\n' "later end (the same cue again)" "$(ends later 2)" "$(ends later 3)" "$(ends later 4)"
-printf '  %-34s %10s\n' "sink's own start-up delay" "$(awk '$1 == "sink" && $2 != "-" { print $2 }' "$work/ends" | median)"
-echo "  (the sink's delay: from a new stream to its first sound at the sink, for a client that"
-echo "   writes at once; X server clock against ours: $(awk '$1 == "xclock" { print $2 }' "$work/ends" | median) ms;"
-echo "   ends with an event missing: $missing; program exits: ${exits:-none})"
+echo "medians of $end_runs first ends and $((2 * end_runs)) later ends; target: box within 5 and stream within 3"
+# Column c of the lines starting with kind, as a median.
+ends() { awk -v k="$2" -v c="$3" '$1 == k && $c != "-" { print $c }' "$work/ends.$1" | median; }
+for wm in $wms; do
+  missing=$(awk '($1 == "first" || $1 == "later") && ($2 == "-" || $3 == "-" || $4 == "-")' "$work/ends.$wm" | wc -l)
+  exits=$(awk '$1 == "exit" { print $2 $3 }' "$work/ends.$wm" | sort | uniq -c | awk '{ printf "%s%s x%s", sep, $2, $1; sep = ", " }')
+  case "$wm" in none) title="without a window manager" ;; *) title="under $wm" ;; esac
+  printf '  %-34s %10s %10s %10s\n' "$title" "box mapped" "stream" "sound"
+  printf '  %-34s %10s %10s %10s\n' "first end since the program started" "$(ends "$wm" first 2)" "$(ends "$wm" first 3)" "$(ends "$wm" first 4)"
+  printf '  %-34s %10s %10s %10s\n' "later end (the same cue again)" "$(ends "$wm" later 2)" "$(ends "$wm" later 3)" "$(ends "$wm" later 4)"
+  printf '  %-34s %10s\n' "sink's own start-up delay" "$(awk '$1 == "sink" && $2 != "-" { print $2 }' "$work/ends.$wm" | median)"
+  echo "  (X server clock against ours: $(awk '$1 == "xclock" { print $2 }' "$work/ends.$wm" | median) ms;"
+  echo "   ends with an event missing: $missing; program exits: ${exits:-none})"
+done
+echo "  (box mapped: the MapNotify of the box, of its frame under a window manager; the sink's"
+echo "   delay: from a new stream to its first sound at the sink, for a client that writes at once)"

@@ -22,8 +22,9 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream
   # tests: the Windows sources checked with a cross compiler
   g++-mingw-w64-x86-64
-  # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio
-  libpulse-dev
+  # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio,
+  # and measures under openbox (above) and under mutter, on a D-Bus bus of its own
+  libpulse-dev mutter dbus
 )
 
 bash "$here/scripts/install_packages.sh" "${packages[@]}"
