@@ -311,6 +311,7 @@ void FAttaque::BLancer_Click() {
     PrepareSon(QStringLiteral("2emeVague15"), -1);
     if (Fenetres(Ligne::FAttaque, Colonne::Son).number() == 1)
         PrepareSon(QStringLiteral("2emeVague"), -1);
+    if (Fenetres(Ligne::FAttaque, Colonne::Message).number() == 1) PrepareMsgBox();
     if (SecondesTotal == 0) {
         // Nothing to wait for: the second wave goes now.
         setLargeurLJ(kBarreLargeur);

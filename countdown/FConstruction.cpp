@@ -508,11 +508,13 @@ void FConstruction::PrepareFin(int k) {
         // With the sound option off nothing is loaded (turned on meanwhile,
         // the cue is read at the end).
         if (Fenetres(Ligne::FConstruction, Colonne::Son).number() == 1) PrepareSon(QString(), k);
+        if (Fenetres(Ligne::FConstruction, Colonne::Message).number() == 1) PrepareMsgBox();
     } else if (k == zel::kDecompteOr) {
         PrepareSon(QStringLiteral("FinOr"), -1);
     } else {
         PrepareSon(QStringLiteral("FinLibre15"), -1);
         PrepareSon(QStringLiteral("FinLibre"), -1);
+        PrepareMsgBox();
     }
 }
 
