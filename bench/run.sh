@@ -16,6 +16,8 @@
 # Not a test: nothing here runs under ctest or CI.
 #   Usage: bash bench/run.sh        (RUNS=N for more or fewer start-ups)
 #          ENDS_ONLY=1 bash bench/run.sh     (the end on the real path alone)
+#          AGAINST=DIR bash bench/run.sh     (the end also for the source tree
+#                                             in DIR, in turns with this one)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,6 +26,7 @@ runs=${RUNS:-9}
 idle=${IDLE_SECONDS:-30}
 ends_only=${ENDS_ONLY:-0}
 wms=${WMS:-none openbox mutter}
+against=${AGAINST:-}
 
 for tool in Xvfb xdotool cmake pulseaudio pactl xprop; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (scripts/setup.sh)" >&2; exit 1; }
@@ -99,6 +102,15 @@ printf '%s\r\n' '120:45|300:612|455:230|610:508' \
   '240:33.33: |180:20.20:oui|60:06.06: |180:24.24:oui|150:18.18:oui|180:22.22:oui|90:12.12:oui|120:15.15: |300:36.36: |360:48.48: |420:54.54: |480:60.61: ' \
   '1500:1500:0:1:1|13380:300:0:1:1|9030:300:0:1000:0' >"$work/zel/zel.prm"
 zel="$work/zel/zel"
+# Another source tree to compare the end with (an earlier commit, say), built
+# and installed the same way; its runs take turns with this tree's.
+if [ -n "$against" ]; then
+  echo "== building the tree to compare with, $against, in $build-against"
+  cmake -S "$against" -B "$build-against" -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build-against" -j"$(nproc)" --target zel >/dev/null
+  cmake --install "$build-against" --component portable --prefix "$work/against" >/dev/null
+  cp "$work/zel/zel.prm" "$work/against/zel.prm"
+fi
 floor="$build/bench/zel_floor"
 watch="$build/bench/zel_startwatch"
 lateness="$build/bench/zel_lateness"
@@ -210,6 +222,9 @@ for wm in $wms; do
     # Each run starts afresh: no countdown kept from an earlier run to take up.
     rm -f "$work/zel/zel.decomptes"
     "$endwatch" --seconds 4 --later 2 --sink zelnull "$work/zel/sons/fc1.wav" "$zel" >>"$work/ends.$wm" 2>/dev/null || true
+    [ -n "$against" ] || continue
+    rm -f "$work/against/zel.decomptes"
+    "$endwatch" --seconds 4 --later 2 --sink zelnull "$work/against/sons/fc1.wav" "$work/against/zel" >>"$work/ends.against.$wm" 2>/dev/null || true
   done
   stop_wm
 done
@@ -241,10 +256,17 @@ echo "End of a 0:00:04 countdown on the real path, ms after its deadline (Return
 echo "medians of $end_runs first ends and $((2 * end_runs)) later ends; target: box within 5 and stream within 3"
 # Column c of the lines starting with kind, as a median.
 ends() { awk -v k="$2" -v c="$3" '$1 == k && $c != "-" { print $c }' "$work/ends.$1" | median; }
-for wm in $wms; do
+rows=$wms
+[ -n "$against" ] && rows=$(for wm in $wms; do echo "$wm against.$wm"; done)
+for wm in $rows; do
   missing=$(awk '($1 == "first" || $1 == "later") && ($2 == "-" || $3 == "-" || $4 == "-")' "$work/ends.$wm" | wc -l)
   exits=$(awk '$1 == "exit" { print $2 $3 }' "$work/ends.$wm" | sort | uniq -c | awk '{ printf "%s%s x%s", sep, $2, $1; sep = ", " }')
-  case "$wm" in none) title="without a window manager" ;; *) title="under $wm" ;; esac
+  case "$wm" in
+    none) title="without a window manager" ;;
+    against.none) title="the other tree, without one" ;;
+    against.*) title="the other tree, under ${wm#against.}" ;;
+    *) title="under $wm" ;;
+  esac
   printf '  %-34s %10s %10s %10s\n' "$title" "box mapped" "stream" "sound"
   printf '  %-34s %10s %10s %10s\n' "first end since the program started" "$(ends "$wm" first 2)" "$(ends "$wm" first 3)" "$(ends "$wm" first 4)"
   printf '  %-34s %10s %10s %10s\n' "later end (the same cue again)" "$(ends "$wm" later 2)" "$(ends "$wm" later 3)" "$(ends "$wm" later 4)"
