@@ -51,6 +51,8 @@ int main(int argc, char* argv[]) {
     zel::forms::define(Fenetre::FTransport, [] { return new FTransport; });
     zel::forms::define(Fenetre::FAttaque, [] { return new FAttaque; });
 
-    if (const int status = bZel::Main()) return status;
+    const int status = bZel::Main();
+    if (status == bZel::kDejaOuvert) return 0; // the running one came forward
+    if (status != 0) return status;
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "forms.h"
 #include "look.h"
 #include "pictures.h"
+#include "platform.h"
 #include "secondtimer.h"
 #include "twips.h"
 
@@ -179,9 +180,14 @@ void FAttaque::creeControles() {
     placeTwips(LStop, 2190, 6960, 495, 255);
     connect(LStop, &attaque::ClickLabel::clicked, this, &FAttaque::LStop_Click);
 
-    Timer2 = new zel::SecondTimer(this);
+    Timer2 = new zel::SecondTimer(decompte_, this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     connect(Timer2, &QTimer::timeout, this, &FAttaque::Timer2_Timer);
+    // TReste shows the wave countdown, and Timer2 runs while it does.
+    decompte_.onChange = [this] {
+        TReste->setText(decompte_.text());
+        Timer2->follow();
+    };
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -306,49 +312,43 @@ void FAttaque::BLancer_Click() {
     // A relaunch counts its own wait: the bar and the final count start again.
     SecondesEcoulees = 0;
     setLargeurLJ(0);
-    TReste->setText(T->text());
     // The cues are readied now, so that they sound without delay.
     PrepareSon(QStringLiteral("2emeVague15"), -1);
     if (Fenetres(Ligne::FAttaque, Colonne::Son).number() == 1)
         PrepareSon(QStringLiteral("2emeVague"), -1);
     if (Fenetres(Ligne::FAttaque, Colonne::Message).number() == 1) PrepareMsgBox();
+    const qint64 maintenant = zel::platform().trueClockMs();
     if (SecondesTotal == 0) {
         // Nothing to wait for: the second wave goes now.
+        decompte_.stop();
+        decompte_.setText(T->text(), maintenant);
         setLargeurLJ(kBarreLargeur);
         FinDecompte();
         return;
     }
-    Timer2->start();
+    decompte_.start(T->text(), maintenant);
 }
 
 void FAttaque::Timer2_Timer() {
-    const auto reste = zel::LitTemps(TReste->text());
-    if (!reste || *reste <= 0) {
-        Timer2->stop();
-        return;
-    }
     // Every whole second that really passed since the last tick counts.
-    const int secondes = Timer2->secondsPassed();
-    if (secondes == 0) return;
-    const QString avant = TReste->text();
-    const QString texte = zel::RetireSecondes(avant, secondes);
-    TReste->setText(texte);
-    SecondesEcoulees = std::min(SecondesEcoulees + secondes, SecondesTotal);
+    const zel::Countdown::Tick tick = Timer2->tick();
+    TReste->setText(decompte_.text());
+    if (tick.seconds == 0 || tick.event == zel::Countdown::Event::Stopped) return;
+    SecondesEcoulees = std::min(SecondesEcoulees + tick.seconds, SecondesTotal);
     setLargeurLJ(SecondesTotal > 0
                      ? int(std::floor(double(SecondesEcoulees) * kBarreLargeur / SecondesTotal))
                      : kBarreLargeur);
 
-    // Heard on the tick that passes 15 seconds left, unless it also ends.
-    if (zel::Avertit15(avant, texte)) {
+    if (tick.event == zel::Countdown::Event::Warning) {
         // The warning plays whatever the sound option says.
         JoueSon(QStringLiteral("2emeVague15"), -1);
         return;
     }
-    if (texte == u"0:00:00") FinDecompte();
+    if (tick.event == zel::Countdown::Event::End) FinDecompte();
 }
 
 void FAttaque::FinDecompte() {
-    Timer2->stop();
+    decompte_.stop();
     // The options are read now: a change made during the countdown counts.
     if (Fenetres(Ligne::FAttaque, Colonne::Son).number() == 1)
         JoueSon(QStringLiteral("2emeVague"), -1);
@@ -374,7 +374,8 @@ void FAttaque::Reinitialise(const QString& origine) {
         TMili->clear();
         TArm->clear();
         T->clear();
-        TReste->clear();
+        decompte_.stop();
+        decompte_.setText(QString(), zel::platform().trueClockMs());
         LOrdre->clear();
         BLancer->setText(QString()); // its enabled state stays
     } else {
@@ -382,7 +383,7 @@ void FAttaque::Reinitialise(const QString& origine) {
     }
     setLargeurLJ(0);
     SecondesEcoulees = 0;
-    Timer2->stop();
+    decompte_.stop();
     TCoor->setFocus();
     TCoor->selectWhole();
 }
@@ -406,6 +407,6 @@ void FAttaque::closeEvent(QCloseEvent* event) {
 
 void FAttaque::Form_Unload() {
     // A running countdown ends with the window, silently.
-    Timer2->stop();
+    decompte_.stop();
     SauvePlace(this, Ligne::FAttaque, {LeftOuverture, TopOuverture});
 }

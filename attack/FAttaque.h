@@ -4,6 +4,7 @@
 #pragma once
 
 #include "attack_rules.h"
+#include "countdown.h"
 
 #include <QWidget>
 
@@ -61,6 +62,9 @@ public:
     // A number of seconds as "h:mm:ss" (zel::HMS).
     static QString HMS(double secondes) { return zel::HMS(secondes); }
 
+    // The wave countdown TReste shows.
+    const zel::Countdown& decompte() const { return decompte_; }
+
     // Width of the elapsed-time bar LJ, in twips.
     int largeurLJ() const { return largeurLJ_; }
 
@@ -85,5 +89,6 @@ private:
     void Form_Unload();
     void setLargeurLJ(int twips);
 
+    zel::Countdown decompte_{zel::Countdown::Warning::At15s};
     int largeurLJ_ = 0;
 };

@@ -61,6 +61,15 @@ QString portableParam() {
     return nearExecutable(kNomParam);
 }
 
+// An installed program has its shared files beside its bin/; a folder
+// without them is portable, with or without its zel.prm.
+bool installedLayout() {
+    return QFileInfo(nearExecutable(QStringLiteral("../share/zel"))).isDir();
+}
+
+// Far more than any settings file: three short lines.
+constexpr qint64 kTailleParamMax = 1024 * 1024;
+
 QString ownParam() {
     return QDir::cleanPath(QDir(zel::platform().configFolder()).filePath(kNomParam));
 }
@@ -80,16 +89,17 @@ bool makeFolders(const QString& folder) {
 // or a new file named on the command line.
 bool makeFromDefault(const QString& path) {
     if (QFileInfo::exists(path)) return true;
+    // A portable folder's own file is never made: the start says it is missing.
+    if (path == portableParam() && !installedLayout()) return true;
     const QString source = CheminParamDefaut();
-    QFile from(source);
-    if (source == path || !from.open(QIODevice::ReadOnly)) {
+    const zel::WholeRead from = zel::readWhole(source, kTailleParamMax);
+    if (source == path || from.status != zel::WholeRead::Status::Read) {
         fail(QStringLiteral("Le fichier de paramètres est introuvable ou illisible :\r\n%1\r\n"
                             "et il n'y a pas de fichier par défaut à copier :\r\n%2")
                  .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(source)));
         return false;
     }
-    const QByteArray bytes = from.readAll();
-    from.close();
+    const QByteArray& bytes = from.bytes;
     const QString folder = QFileInfo(path).absolutePath();
     // The configuration folder is made when missing; a folder named on the
     // command line is the player's to make.
@@ -112,6 +122,7 @@ int Main() {
     // One file for the whole run, even if a zel.prm appears beside the
     // program or goes away meanwhile.
     fichierDuRun = CheminParam();
+    if (!SeulSurCeFichier()) return kDejaOuvert;
     if (!makeFromDefault(fichierDuRun)) return 1;
     if (!ReadParam()) return 1;
     if (!zel::forms::show(Fenetre::FConstruction)) return 1;
@@ -122,7 +133,7 @@ QString CheminParam() {
     if (!fichierDuRun.isEmpty()) return fichierDuRun;
     if (!fichierDonne.isEmpty()) return fichierDonne;
     const QString portable = portableParam();
-    if (QFileInfo::exists(portable)) return portable;
+    if (QFileInfo::exists(portable) || !installedLayout()) return portable;
     return ownParam();
 }
 
@@ -154,15 +165,25 @@ QString CheminDecomptes() {
 
 bool ReadParam() {
     const QString path = CheminParam();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("Le fichier de paramètres est introuvable ou illisible :\r\n%1")
-                 .arg(QDir::toNativeSeparators(path)));
+    // Only a regular file is read: a pipe or a device is refused at once,
+    // without waiting on it; a file of more than a megabyte is no settings file.
+    const zel::WholeRead file = zel::readWhole(path, kTailleParamMax);
+    if (file.status == zel::WholeRead::Status::TooBig) {
+        fail(QStringLiteral("Fichier de paramètres %1 incorrect.\r\nIl compte %2 : ce n'est pas "
+                            "un fichier de paramètres.")
+                 .arg(QDir::toNativeSeparators(path), file.reason));
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    const QString error = zel::ParseParam(bytes, tables());
+    if (file.status != zel::WholeRead::Status::Read) {
+        QString text =
+            QStringLiteral("Le fichier de paramètres est introuvable ou illisible :\r\n%1")
+                .arg(QDir::toNativeSeparators(path));
+        if (file.status == zel::WholeRead::Status::NotAFile)
+            text += QStringLiteral("\r\n(%1)").arg(file.reason);
+        fail(text);
+        return false;
+    }
+    const QString error = zel::ParseParam(file.bytes, tables());
     if (!error.isEmpty()) {
         fail(QStringLiteral("Fichier de paramètres %1 incorrect.\r\n%2")
                  .arg(QDir::toNativeSeparators(path), error));

@@ -41,13 +41,19 @@ const QStringList& NomsUnites();
 // Start: settles which settings file this run uses (making the player's
 // own from the default when it is missing), fills the tables from it and
 // shows FConstruction. Returns the exit status to end with at once (non-zero
-// when the file failed), or 0 to run the event loop.
+// when the file failed), kDejaOuvert, or 0 to run the event loop.
 int Main();
+// What Main returns when another ZeL runs on the same settings file: that
+// one was brought forward, and this one ends at once with status 0, having
+// written nothing.
+inline constexpr int kDejaOuvert = -1;
 
 // The settings file in use, the one every message names: the file given on
-// the command line; else zel.prm beside the executable when there is one (a
-// portable folder); else the player's own, zel.prm in the configuration
-// folder (an installed program). Main settles it for the rest of the run.
+// the command line; else zel.prm beside the executable when there is one, or
+// when the executable has no share/zel/ beside its bin/ (a portable folder,
+// whose file may be missing); else the player's own, zel.prm in the
+// configuration folder (an installed program). Main settles it for the rest
+// of the run.
 QString CheminParam();
 // Uses this file as the settings file (zel --settings FILE); "" goes back to
 // finding it as above.
@@ -58,6 +64,14 @@ QString CheminParamDefaut();
 // The folder of the sound cues: sons/ beside the executable when there is
 // one, else share/zel/sons/ beside its bin/.
 QString DossierSons();
+
+// The settings file with its links followed, as one ZeL per file tells
+// files apart: the same for every name the file goes by.
+QString CheminCanonique(const QString& path);
+// Makes this run the one ZeL of its settings file and removes what an
+// interrupted save left beside it; false when another ZeL runs on that file
+// (it has been brought forward).
+bool SeulSurCeFichier();
 
 // The file of the countdowns kept across runs: beside the parameter file and
 // named after it (zel.prm, zel.decomptes), so each settings file keeps its own.

@@ -109,6 +109,14 @@ qint64 Platform::wallClockMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+QByteArray Platform::bootId() {
+    return native::bootId();
+}
+
+bool Platform::soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) {
+    return native::soleOnFile(canonicalPath, std::move(comeForward));
+}
+
 Platform& qtPlatform() {
     static QtPlatform instance;
     return instance;

@@ -5,9 +5,12 @@
 // and answers input boxes from a script.
 #pragma once
 
+#include <QByteArray>
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 class QWidget;
 
@@ -57,6 +60,17 @@ public:
     // Milliseconds since 1970 on the system's wall clock (UTC): what tells,
     // at the next start, how long the program was not running.
     virtual qint64 wallClockMs();
+    // The name of the system's current boot, the same for every program
+    // until the computer restarts (letters, digits and "-"; "" when unknown):
+    // whose true clock a reading belongs to.
+    virtual QByteArray bootId();
+    // Makes this program the one ZeL of a settings file (its path with links
+    // followed) for as long as it runs, or until it takes another file:
+    // true. False when another ZeL runs on that file: it has been asked to
+    // come forward. While this one holds the file, a later start on it runs
+    // comeForward here, on the GUI thread. Nothing is written on the disk, and
+    // nothing stays behind a program that was killed.
+    virtual bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
 };
 
 // The platform in use; the Qt one unless another is installed.

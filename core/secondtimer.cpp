@@ -4,27 +4,24 @@
 
 namespace zel {
 
-SecondTimer::SecondTimer(QObject* parent) : QTimer(parent) {
+SecondTimer::SecondTimer(Countdown& countdown, QObject* parent)
+    : QTimer(parent), countdown_(countdown) {
     setInterval(1000);
     // Precise: a coarse timer may slip by up to 5 % a tick.
     setTimerType(Qt::PreciseTimer);
 }
 
-void SecondTimer::startPartWay(qint64 msIntoSecond) {
-    const qint64 now = platform().trueClockMs();
-    count_.start(now, msIntoSecond);
-    QTimer::start(count_.untilNext(now));
+void SecondTimer::follow() {
+    if (countdown_.running())
+        start(countdown_.untilNext(platform().trueClockMs()));
+    else
+        stop();
 }
 
-int SecondTimer::secondsPassed() {
-    const qint64 now = platform().trueClockMs();
-    const int seconds = count_.take(now);
-    if (isActive()) QTimer::start(count_.untilNext(now));
-    return seconds;
-}
-
-qint64 SecondTimer::sinceLastSecond() const {
-    return count_.sinceLast(platform().trueClockMs());
+Countdown::Tick SecondTimer::tick() {
+    const Countdown::Tick t = countdown_.tick(platform().trueClockMs());
+    follow();
+    return t;
 }
 
 } // namespace zel

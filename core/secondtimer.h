@@ -1,12 +1,11 @@
-// The one-second timer of a countdown, keeping true time. Each tick asks how
-// many whole seconds of the platform's true clock passed since the start or
-// the last tick (none for a tick that comes early, several after the program
-// was held up or the machine slept), and the next tick is set for the next
-// whole second of that clock: after a late tick the countdown is back on its
-// own seconds at once instead of keeping the timer's old schedule.
+// The one-second timer of a countdown model, keeping true time. It runs while
+// its countdown runs, each tick due at the countdown's next whole second of
+// the platform's true clock: after a late tick (the program was held up, the
+// machine slept) the countdown is back on its own seconds at once instead of
+// keeping the timer's old schedule. The model decides what each tick takes off.
 #pragma once
 
-#include "secondcount.h"
+#include "countdown.h"
 
 #include <QTimer>
 
@@ -15,23 +14,17 @@ namespace zel {
 class SecondTimer : public QTimer {
     Q_OBJECT
 public:
-    explicit SecondTimer(QObject* parent = nullptr);
+    SecondTimer(Countdown& countdown, QObject* parent);
 
-    // Starts counting from now, the first tick a second later. (It hides
-    // QTimer's own start: the interval is always a second.)
-    void start() { startPartWay(0); }
-    // The same when msIntoSecond of the first second have passed already.
-    void startPartWay(qint64 msIntoSecond);
+    // Running while its countdown runs, due at its next whole second;
+    // stopped otherwise.
+    void follow();
 
-    // For the tick: the whole seconds passed since the last one counted.
-    // Sets the next tick; a running timer stays running.
-    int secondsPassed();
-
-    // Milliseconds since the last whole second counted.
-    qint64 sinceLastSecond() const;
+    // A tick of its countdown at the true clock's now; the timer then follows.
+    Countdown::Tick tick();
 
 private:
-    SecondCount count_;
+    Countdown& countdown_;
 };
 
 } // namespace zel

@@ -3,6 +3,7 @@
 #include "Image.h"
 #include "ImageAccessible.h"
 #include "forms.h"
+#include "keptfile.h"
 #include "look.h"
 #include "pictures.h"
 #include "savefile.h"
@@ -12,7 +13,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -40,8 +40,6 @@ const QString kTitreLibre = QStringLiteral("Décompte libre");
 // The lines, at the start, for the two countdowns that end with a cue alone.
 const QString kFinOr = QStringLiteral("Fin du chronomètre pour la récolte d'or");
 const QString kFinLibre = QStringLiteral("Fin du décompte libre");
-// Larger than any file of kept countdowns: not one of them.
-constexpr qint64 kTailleDecomptesMax = 64 * 1024;
 
 // Dark bronze: reads as a frame against both the white rows and the gold end
 // of the title strip.
@@ -111,6 +109,13 @@ FConstruction::FConstruction(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("ZeL"));
     setWindowIcon(zel::iconOf(image("icon.svg")));
+    // Only the free countdown warns before its end.
+    decomptes_[zel::kDecompteLibre] = zel::Countdown(zel::Countdown::Warning::At15s);
+    for (int k = 0; k < zel::kDecomptes; ++k)
+        decomptes_[k].onChange = [this, k] {
+            Montre(k);
+            GardeDecompte(k);
+        };
     creeControles();
     Form_Load();
 }
@@ -178,13 +183,13 @@ void FConstruction::creeBandeau() {
         connect(ILibre[i], &zel::Image::clicked, this, [this, i] { ILibre_Click(i); });
     }
 
-    auto timer = [this](const char* name) {
-        auto* t = new zel::SecondTimer(this);
+    auto timer = [this](const char* name, int k) {
+        auto* t = new zel::SecondTimer(decomptes_[k], this);
         t->setObjectName(QString::fromLatin1(name));
         return t;
     };
-    TimerOr = timer("TimerOr");
-    TimerLibre = timer("TimerLibre");
+    TimerOr = timer("TimerOr", zel::kDecompteOr);
+    TimerLibre = timer("TimerLibre", zel::kDecompteLibre);
     connect(TimerOr, &QTimer::timeout, this, &FConstruction::TimerOr_Timer);
     connect(TimerLibre, &QTimer::timeout, this, &FConstruction::TimerLibre_Timer);
 }
@@ -226,16 +231,15 @@ void FConstruction::creeVilles() {
         placeTwips(box, i % 2 == 0 ? 540 : 1680, kHautLigne[i / 2] - 30, 855, 255);
         box->onKeyPress = [this, i](int& key) { T_KeyPress(i, key); };
         connect(box, &zel::TextBox::clicked, this, [this, i] { T_Click(i); });
-        // A time pasted with the mouse while the countdown runs: it goes on
-        // from that text, a whole second from now.
-        connect(box, &QLineEdit::textEdited, this, [this, i] {
-            if (!Timer1[i]->isActive()) return;
-            Timer1[i]->start();
-            GardeDecompte(i);
+        // The box shows its countdown's text, and what is typed or pasted
+        // into it is the countdown's text: a time pasted with the mouse while
+        // it runs is where it goes on from, a whole second from now.
+        connect(box, &QLineEdit::textChanged, this, [this, i](const QString& texte) {
+            decomptes_[i].setText(texte, zel::platform().trueClockMs());
         });
         T[i] = box;
 
-        auto* timer = new zel::SecondTimer(this);
+        auto* timer = new zel::SecondTimer(decomptes_[i], this);
         timer->setObjectName(QStringLiteral("Timer1(%1)").arg(i));
         connect(timer, &QTimer::timeout, this, [this, i] { Timer1_Timer(i); });
         Timer1[i] = timer;
@@ -269,51 +273,34 @@ void FConstruction::Form_Load() {
 }
 
 void FConstruction::T_Click(int i) {
-    Timer1[i]->stop();
-    zel::setBackground(T[i], zel::colours::white);
+    decomptes_[i].stop();
     T[i]->selectWhole();
-    GardeDecompte(i);
 }
 
 void FConstruction::T_KeyPress(int i, int& key) {
-    if (Timer1[i]->isActive()) T_Click(i);
+    if (decomptes_[i].running()) T_Click(i);
     if (key == '.') key = ':'; // the keypad's decimal key types the separator
     if (key != 13) return;
 
-    T[i]->setText(zel::NormaliseTemps(T[i]->text()));
-    const auto secondes = zel::LitTemps(T[i]->text());
-    if (!secondes) {
+    const QString temps = zel::NormaliseTemps(decomptes_[i].text());
+    if (temps.isEmpty()) {
+        T[i]->clear();
         T_Click(i);
         return;
     }
     key = 0;
-    T[i]->setText(zel::EcritTemps(*secondes));
-    zel::setBackground(T[i], zel::colours::lightOrange);
-    Timer1[i]->start();
+    decomptes_[i].start(temps, zel::platform().trueClockMs());
     PrepareFin(i);
-    GardeDecompte(i);
 }
 
 void FConstruction::Timer1_Timer(int i) {
-    // Every whole second that really passed since the last tick is taken off.
-    const int secondes = Timer1[i]->secondsPassed();
-    if (secondes == 0) return;
-    const QString reste = zel::RetireSecondes(T[i]->text(), secondes);
-    if (reste.isEmpty()) {
-        // The text was changed without the keyboard (pasted with the mouse) and
-        // no longer reads as a time: the countdown becomes idle, text kept.
-        Timer1[i]->stop();
-        zel::setBackground(T[i], zel::colours::white);
-        GardeDecompte(i);
-        return;
-    }
-    T[i]->setText(reste);
-    if (reste != u"0:00:00") return;
-
-    Timer1[i]->stop();
-    zel::setBackground(T[i], zel::colours::red);
-    // Kept as ended before the message, which may stay open for long.
-    GardeDecompte(i);
+    // Every whole second that really passed since the last tick is taken
+    // off; a text that no longer reads as a time makes it idle, text kept.
+    const zel::Countdown::Tick tick = Timer1[i]->tick();
+    Montre(i);
+    if (tick.event != zel::Countdown::Event::End) return;
+    // Shown red and kept as ended already, before the message, which may
+    // stay open for long.
     if (Fenetres(Ligne::FConstruction, Colonne::Son).number() == 1) JoueSon(QString(), i);
     if (Fenetres(Ligne::FConstruction, Colonne::Message).number() == 1) MsgBox(MessageFin(i));
     if (isMinimized()) showNormal();
@@ -328,52 +315,35 @@ QString FConstruction::MessageFin(int i) const {
 // Gold stopwatch: the remaining time is the tooltip of its button.
 
 void FConstruction::IOr_Click(int) {
-    if (TimerOr->isActive()) {
-        TimerOr->stop();
-        IOr[0]->changeToolTip(kBulleOr);
-        IOr[0]->setPicture(IOr[2]->picture());
-    } else {
-        IOr[0]->changeToolTip(QStringLiteral("0:15:00"));
-        TimerOr->start();
-        IOr[0]->setPicture(IOr[1]->picture());
-        PrepareFin(zel::kDecompteOr);
+    zel::Countdown& decompte = decomptes_[zel::kDecompteOr];
+    if (decompte.running()) {
+        decompte.stop();
+        return;
     }
-    GardeDecompte(zel::kDecompteOr);
+    decompte.start(QStringLiteral("0:15:00"), zel::platform().trueClockMs());
+    PrepareFin(zel::kDecompteOr);
 }
 
 void FConstruction::TimerOr_Timer() {
-    const int secondes = TimerOr->secondsPassed();
-    if (secondes == 0) return;
-    const QString reste = zel::RetireSecondes(IOr[0]->toolTip(), secondes);
-    if (reste.isEmpty()) { // cannot happen: only this window writes the tip
-        IOr_Click(0);
-        return;
-    }
-    IOr[0]->changeToolTip(reste);
-    if (reste != u"0:00:00") return;
-    IOr_Click(0);
-    JoueSon(QStringLiteral("FinOr"), -1);
+    const zel::Countdown::Tick tick = TimerOr->tick();
+    Montre(zel::kDecompteOr);
+    if (tick.event == zel::Countdown::Event::End) JoueSon(QStringLiteral("FinOr"), -1);
 }
 
 // Free countdown: the time and the message are asked for; the countdown runs
 // from the moment the time is given, while the message is still being asked.
 
 void FConstruction::ILibre_Click(int) {
-    if (TimerLibre->isActive()) {
-        TimerLibre->stop();
-        ILibre[0]->changeToolTip(kBulleLibre);
-        ILibre[0]->setPicture(ILibre[2]->picture());
-        GardeDecompte(zel::kDecompteLibre);
+    zel::Countdown& decompte = decomptes_[zel::kDecompteLibre];
+    if (decompte.running()) {
+        decompte.stop();
         return;
     }
     const QString temps = zel::NormaliseTemps(
         InputBox(QStringLiteral("Entrez le temps à décompter sous la forme h:mm:ss"), kTitreLibre));
     if (temps.isEmpty()) return;
-    ILibre[0]->changeToolTip(temps);
-    TimerLibre->start();
-    ILibre[0]->setPicture(ILibre[1]->picture());
+    decompte.start(temps, zel::platform().trueClockMs());
     PrepareFin(zel::kDecompteLibre);
-    GardeDecompte(zel::kDecompteLibre);
     // A countdown shorter than this box stays open ends meanwhile with the
     // message stored before; the one typed here waits for a later end.
     MessageLibre =
@@ -382,28 +352,41 @@ void FConstruction::ILibre_Click(int) {
 }
 
 void FConstruction::TimerLibre_Timer() {
-    const int secondes = TimerLibre->secondsPassed();
-    if (secondes == 0) return;
-    const QString avant = ILibre[0]->toolTip();
-    const QString reste = zel::RetireSecondes(avant, secondes);
-    if (reste.isEmpty()) {
-        ILibre_Click(0);
-        return;
-    }
-    ILibre[0]->changeToolTip(reste);
-    // Heard once, on the tick that passes 15 seconds left, unless the same
-    // tick ends the countdown.
-    if (zel::Avertit15(avant, reste)) {
+    const zel::Countdown::Tick tick = TimerLibre->tick();
+    Montre(zel::kDecompteLibre);
+    if (tick.event == zel::Countdown::Event::Warning) {
         JoueSon(QStringLiteral("FinLibre15"), -1);
         return;
     }
-    if (reste != u"0:00:00") return;
-    ILibre_Click(0);
+    if (tick.event != zel::Countdown::Event::End) return;
     JoueSon(QStringLiteral("FinLibre"), -1);
     if (!MessageLibre.isEmpty()) {
         MsgBox(MessageLibre);
         MessageLibre.clear();
     }
+}
+
+// Each countdown on its controls: a city box shows its text, white when idle,
+// light orange while it runs, red once it has ended; a button shows the time
+// left as its tooltip and its running picture while it runs, and is idle
+// otherwise (it is idle again once it has ended).
+
+void FConstruction::Montre(int k) {
+    const zel::Countdown& decompte = decomptes_[k];
+    if (k < 8) {
+        if (T[k]->text() != decompte.text()) T[k]->setText(decompte.text());
+        const QColor couleur = decompte.running() ? zel::colours::lightOrange
+                               : decompte.ended() ? zel::colours::red
+                                                  : zel::colours::white;
+        if (zel::background(T[k]) != couleur) zel::setBackground(T[k], couleur);
+        Timer1[k]->follow();
+        return;
+    }
+    const bool libre = k == zel::kDecompteLibre;
+    const auto& images = libre ? ILibre : IOr;
+    images[0]->changeToolTip(decompte.running() ? decompte.text() : libre ? kBulleLibre : kBulleOr);
+    images[0]->setPicture(images[decompte.running() ? 1 : 2]->picture());
+    (libre ? TimerLibre : TimerOr)->follow();
 }
 
 // Dragging by the title strip, with any button and no limit to the screen:
@@ -459,20 +442,20 @@ void FConstruction::resizeEvent(QResizeEvent* event) {
 // The countdowns kept across runs.
 
 void FConstruction::ReprendDecomptes() {
-    // No file, an unreadable or a malformed one: the countdowns start empty,
-    // and the file is replaced at the next change.
-    QFile file(CheminDecomptes());
-    if (file.size() > kTailleDecomptesMax || !file.open(QIODevice::ReadOnly)) return;
-    const auto lu = zel::readKeptCountdowns(file.read(kTailleDecomptesMax));
-    file.close();
-    if (!lu) return;
+    // No file: the countdowns start empty. A file that cannot be read is put
+    // aside, said once, and the countdowns start empty.
+    const zel::KeptRead lu = zel::readKeptFile(CheminDecomptes(), zel::platform().wallClockMs());
+    if (!lu.message.isEmpty()) QTimer::singleShot(0, this, [texte = lu.message] { MsgBox(texte); });
+    if (!lu.kept) return;
 
-    const qint64 maintenant = zel::platform().wallClockMs();
+    const zel::KeptMoment maintenant{zel::platform().wallClockMs(), zel::platform().bootId(),
+                                     zel::platform().trueClockMs()};
     QStringList finis; // what ended while the program was not running
-    bool change = false;
+    bool change = lu.dropped > 0;
+    enReprise_ = true;
     for (int k = 0; k < zel::kDecomptes; ++k) {
-        if (!(*lu)[k]) continue;
-        const zel::KeptCountdown& garde = *(*lu)[k];
+        if (!(*lu.kept)[k]) continue;
+        const zel::KeptCountdown& garde = *(*lu.kept)[k];
         // The box of a city no longer shown cannot be seen or reached.
         if (k < 8 && k / 2 >= villesAffichees_) {
             change = true;
@@ -489,13 +472,16 @@ void FConstruction::ReprendDecomptes() {
                 finis << MessageFin(k);
         }
         if (ou.ended && k >= 8) continue; // the button stays idle
-        Reprend(k, ou, garde.message);
-        // Kept at a later time than now (the clock was set back): it went on
-        // from the time it was given, and is kept again from now.
-        const bool future = !garde.ended && garde.startedMs > maintenant;
-        gardes_[k] = ou.ended || future ? EtatDecompte(k) : garde;
-        change = change || future;
+        Reprend(k, garde, ou);
+        // Kept again from now when it was kept in another boot (or before
+        // the boot was kept), so that the next start counts from here. Within
+        // one boot the line stays: its wall time may be the right one, should
+        // the wall clock be wrong now.
+        const bool ailleurs = !garde.ended && !zel::keptInThisBoot(garde, maintenant);
+        gardes_[k] = ou.ended || ailleurs ? EtatDecompte(k) : garde;
+        change = change || ailleurs;
     }
+    enReprise_ = false;
     if (change) EcritDecomptes();
     // Once, when the window is on the screen; no cue at the start.
     if (!finis.isEmpty())
@@ -518,49 +504,30 @@ void FConstruction::PrepareFin(int k) {
     }
 }
 
-void FConstruction::Reprend(int k, const zel::Resumed& ou, const QString& message) {
+void FConstruction::Reprend(int k, const zel::KeptCountdown& garde, const zel::Resumed& ou) {
+    zel::Countdown& decompte = decomptes_[k];
+    if (ou.ended) {
+        // A city box, red: 0:00:00, or what the player had typed over it.
+        decompte.markEnded(garde.ended ? garde.text : QStringLiteral("0:00:00"));
+        return;
+    }
     // A countdown that goes on has its cues readied once the window is on the
     // screen, not during the start.
-    if (!ou.ended) QTimer::singleShot(0, this, [this, k] { PrepareFin(k); });
-    const QString texte = zel::EcritTemps(ou.seconds);
-    if (k < 8) {
-        T[k]->setText(ou.ended ? QStringLiteral("0:00:00") : texte);
-        zel::setBackground(T[k], ou.ended ? zel::colours::red : zel::colours::lightOrange);
-        if (!ou.ended) Timer1[k]->startPartWay(ou.msIntoSecond);
-    } else if (k == zel::kDecompteOr) {
-        IOr[0]->changeToolTip(texte);
-        TimerOr->startPartWay(ou.msIntoSecond);
-        IOr[0]->setPicture(IOr[1]->picture());
-    } else {
-        ILibre[0]->changeToolTip(texte);
-        TimerLibre->startPartWay(ou.msIntoSecond);
-        ILibre[0]->setPicture(ILibre[1]->picture());
-        MessageLibre = message;
-    }
+    QTimer::singleShot(0, this, [this, k] { PrepareFin(k); });
+    if (k == zel::kDecompteLibre) MessageLibre = garde.message;
+    decompte.start(zel::EcritTemps(ou.seconds), zel::platform().trueClockMs(), ou.msIntoSecond);
 }
 
 std::optional<zel::KeptCountdown> FConstruction::EtatDecompte(int k) const {
-    const zel::SecondTimer* timer =
-        k < 8 ? Timer1[k] : (k == zel::kDecompteOr ? TimerOr : TimerLibre);
-    const QString texte =
-        k < 8 ? T[k]->text() : (k == zel::kDecompteOr ? IOr[0] : ILibre[0])->toolTip();
-    zel::KeptCountdown garde;
-    if (!timer->isActive()) {
-        if (k >= 8 || texte != u"0:00:00" || zel::background(T[k]) != zel::colours::red)
-            return std::nullopt;
-        garde.ended = true;
-        return garde;
-    }
-    const auto secondes = zel::LitTemps(texte);
-    if (!secondes) return std::nullopt;
-    // The moment its current second began, on the wall clock.
-    garde.startedMs = zel::platform().wallClockMs() - timer->sinceLastSecond();
-    garde.seconds = *secondes;
-    if (k == zel::kDecompteLibre) garde.message = MessageLibre;
+    const zel::KeptMoment maintenant{zel::platform().wallClockMs(), zel::platform().bootId(),
+                                     zel::platform().trueClockMs()};
+    auto garde = zel::keptOf(decomptes_[k], k < 8, maintenant);
+    if (garde && k == zel::kDecompteLibre) garde->message = MessageLibre;
     return garde;
 }
 
 void FConstruction::GardeDecompte(int k) {
+    if (enReprise_) return;
     const auto etat = EtatDecompte(k);
     if (etat == gardes_[k]) return;
     gardes_[k] = etat;

@@ -72,6 +72,10 @@ public:
     // Number of cities shown by the load step.
     int villesAffichees() const { return villesAffichees_; }
 
+    // The countdown each control shows: 0 to 7 the city boxes, then
+    // zel::kDecompteOr and zel::kDecompteLibre.
+    const zel::Countdown& decompte(int k) const { return decomptes_[k]; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -82,11 +86,15 @@ private:
     void creeVilles();
     void Form_Unload();
 
+    // Countdown k on its controls: the box's text and colour, or the
+    // button's tooltip and picture, and its timer.
+    void Montre(int k);
+
     // The countdowns kept across runs (keptcountdowns.h): taken up again at
-    // the start, the file written whenever one starts, stops, is changed or
-    // ends.
+    // the start, the file written at every change of a countdown's state or
+    // text, and of the free countdown's message.
     void ReprendDecomptes();
-    void Reprend(int k, const zel::Resumed& ou, const QString& message);
+    void Reprend(int k, const zel::KeptCountdown& garde, const zel::Resumed& ou);
     // Readies the cues that countdown k (a city box, kDecompteOr or
     // kDecompteLibre) plays, so that its end sounds without delay.
     void PrepareFin(int k);
@@ -95,7 +103,9 @@ private:
     void EcritDecomptes();
     QString MessageFin(int i) const;
 
+    std::array<zel::Countdown, zel::kDecomptes> decomptes_;
     zel::KeptCountdowns gardes_{};
+    bool enReprise_ = false; // taking the kept countdowns up: nothing to write yet
     bool gardeEnEchec_ = false;
     QWidget* bordure_ = nullptr;
     int villesAffichees_ = 0;

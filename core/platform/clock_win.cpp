@@ -35,3 +35,25 @@ qint64 trueClockMs() {
 }
 
 } // namespace zel::native
+
+namespace zel::native {
+
+// Windows counts its boots in the registry (BootId, since Windows 8). Without
+// it, the boot is named after the moment it began on the wall clock, to the
+// minute: a wall clock set meanwhile then reads as another boot, and the
+// kept countdowns fall back on the wall clock.
+QByteArray bootId() {
+    DWORD count = 0, size = sizeof count;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE,
+                     L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Memory Management\\"
+                     L"PrefetchParameters",
+                     L"BootId", RRF_RT_REG_DWORD, nullptr, &count, &size) == ERROR_SUCCESS)
+        return QByteArrayLiteral("w-") + QByteArray::number(quint64(count));
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const qint64 wallMs = qint64((ULONGLONG(now.dwHighDateTime) << 32 | now.dwLowDateTime) / 10000);
+    const qint64 bootMinute = (wallMs - trueClockMs() + 30'000) / 60'000;
+    return QByteArrayLiteral("t-") + QByteArray::number(bootMinute);
+}
+
+} // namespace zel::native

@@ -3,8 +3,11 @@
 // Linux, the Windows API on Windows.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 class QWidget;
 
@@ -16,5 +19,9 @@ void soundPlayFromStart(const QString& alias);
 void setOnTop(QWidget* window, bool topmost);
 // Milliseconds since the system started, sleep included.
 qint64 trueClockMs();
+// The name of the current boot (letters, digits and "-"), "" when unknown.
+QByteArray bootId();
+// One ZeL per settings file: see Platform::soleOnFile.
+bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
 
 } // namespace zel::native

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -187,7 +188,84 @@ QString writeBeside(const QByteArray& target, const QByteArray& content, const s
     return {};
 }
 
+// The name writeBeside gives a fresh file: the target's name, ".new-" and
+// the six letters or digits mkostemp puts in place of XXXXXX.
+bool isFreshName(const QByteArray& name, const QByteArray& target) {
+    const QByteArray head = target + ".new-";
+    if (name.size() != head.size() + 6 || !name.startsWith(head)) return false;
+    for (qsizetype i = head.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return true;
+}
+
+WholeRead notRead(int error) {
+    return WholeRead::refused(
+        error == ENOENT ? WholeRead::Status::Missing : WholeRead::Status::Failed, reason(error));
+}
+
 } // namespace
+
+WholeRead readWhole(const QString& path, qint64 most) {
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: opening a pipe or a device may wait, or
+    // do something of its own.
+    struct stat st {};
+    if (stat(name.constData(), &st) != 0) return notRead(errno);
+    if (!S_ISREG(st.st_mode)) return WholeRead::notAFile();
+    if (st.st_size > most) return WholeRead::tooBig(most);
+    // Never waits, whatever took the name meanwhile; then looked at again.
+    Descriptor file(open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) return notRead(errno);
+    if (fstat(file.get(), &st) != 0) return notRead(errno);
+    if (!S_ISREG(st.st_mode)) return WholeRead::notAFile();
+    if (st.st_size > most) return WholeRead::tooBig(most);
+    WholeRead read;
+    // Up to one byte more than allowed, which tells a file that grew past
+    // the limit since it was looked at.
+    const qsizetype cap = qsizetype(most) + 1;
+    read.bytes.resize(qsizetype(st.st_size) + 1);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == read.bytes.size()) {
+            if (done >= cap) break;
+            read.bytes.resize(std::min(done * 2, cap));
+        }
+        const ssize_t n =
+            ::read(file.get(), read.bytes.data() + done, size_t(read.bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return notRead(errno);
+        if (n == 0) break;
+        done += n;
+    }
+    if (done > most) return WholeRead::tooBig(most);
+    read.bytes.truncate(done);
+    read.status = WholeRead::Status::Read;
+    return read;
+}
+
+int removeSaveLeftovers(const QString& path) {
+    QByteArray target = QFile::encodeName(path);
+    if (followLinks(target) != 0) return 0;
+    const QByteArray folder = folderOf(target);
+    const QByteArray base = target.mid(target.lastIndexOf('/') + 1);
+    DIR* dir = opendir(folder.constData());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (!isFreshName(entryName, base)) continue;
+        const QByteArray full = folder + '/' + entryName;
+        struct stat st {};
+        // Never a link or a folder that merely bears such a name.
+        if (lstat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (unlink(full.constData()) == 0) ++removed;
+    }
+    closedir(dir);
+    return removed;
+}
 
 QString saveWhole(const QString& path, const QByteArray& content) {
     const FileSizeSignalIgnored guard;

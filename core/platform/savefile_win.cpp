@@ -157,7 +157,88 @@ QString writeBeside(const QString& target, const QByteArray& content, bool exist
     return {};
 }
 
+// The name createFresh gives a fresh file: the target's name, ".new-" and
+// eight hexadecimal digits.
+bool isFreshName(const QString& name, const QString& target) {
+    const QString head = target + QStringLiteral(".new-");
+    if (name.size() != head.size() + 8 || !name.startsWith(head, Qt::CaseInsensitive)) return false;
+    for (qsizetype i = head.size(); i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) return false;
+    }
+    return true;
+}
+
+bool missing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 } // namespace
+
+WholeRead readWhole(const QString& path, qint64 most) {
+    const QString target = finalPath(QDir::toNativeSeparators(path));
+    const DWORD attributes = GetFileAttributesW(wide(target));
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return WholeRead::refused(
+            missing(error) ? WholeRead::Status::Missing : WholeRead::Status::Failed, reason(error));
+    }
+    const WholeRead notAFile = WholeRead::notAFile();
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return notAFile;
+    const Handle file(CreateFileW(wide(target), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        const DWORD error = GetLastError();
+        return WholeRead::refused(
+            missing(error) ? WholeRead::Status::Missing : WholeRead::Status::Failed, reason(error));
+    }
+    // A pipe, a console or another device is not read.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) return notAFile;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size))
+        return WholeRead::refused(WholeRead::Status::Failed, reason(GetLastError()));
+    const WholeRead tooBig = WholeRead::tooBig(most);
+    if (size.QuadPart > most) return tooBig;
+    WholeRead read;
+    // Up to one byte more than allowed, which tells a file that grew past
+    // the limit since its size was read.
+    read.bytes.resize(qsizetype(most) + 1);
+    qsizetype done = 0;
+    while (done < read.bytes.size()) {
+        DWORD n = 0;
+        const DWORD chunk = DWORD(std::min<qsizetype>(read.bytes.size() - done, 1 << 20));
+        if (!ReadFile(file.get(), read.bytes.data() + done, chunk, &n, nullptr))
+            return WholeRead::refused(WholeRead::Status::Failed, reason(GetLastError()));
+        if (n == 0) break;
+        done += n;
+    }
+    if (done > most) return tooBig;
+    read.bytes.truncate(done);
+    read.status = WholeRead::Status::Read;
+    return read;
+}
+
+int removeSaveLeftovers(const QString& path) {
+    const QString target = finalPath(QDir::toNativeSeparators(path));
+    const qsizetype slash = target.lastIndexOf(u'\\');
+    const QString folder = slash < 0 ? QStringLiteral(".") : target.left(slash);
+    const QString base = target.mid(slash + 1);
+    WIN32_FIND_DATAW found{};
+    const QString pattern = folder + QStringLiteral("\\") + base + QStringLiteral(".new-*");
+    const HANDLE search = FindFirstFileW(wide(pattern), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int removed = 0;
+    do {
+        const QString name = QString::fromWCharArray(found.cFileName);
+        // Never a folder or a link that merely bears such a name.
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        if (isFreshName(name, base) && DeleteFileW(wide(folder + QStringLiteral("\\") + name)))
+            ++removed;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return removed;
+}
 
 QString saveWhole(const QString& path, const QByteArray& content) {
     const QString target = finalPath(QDir::toNativeSeparators(path));

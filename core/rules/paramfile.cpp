@@ -2,12 +2,18 @@
 
 #include "codepage.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zel {
 
 QStringList Decoupe(const QString& text, const QString& separator) {
+    return Decoupe(text, separator, text.size() + 1);
+}
+
+QStringList Decoupe(const QString& text, const QString& separator, qsizetype most) {
     QStringList pieces;
+    if (most <= 0) return pieces;
     if (separator.isEmpty()) {
         if (!text.isEmpty()) pieces << text;
         return pieces;
@@ -15,10 +21,19 @@ QStringList Decoupe(const QString& text, const QString& separator) {
     qsizetype from = 0;
     for (qsizetype at; (at = text.indexOf(separator, from, Qt::CaseSensitive)) >= 0;) {
         pieces << text.mid(from, at - from);
+        if (pieces.size() == most) return pieces;
         from = at + separator.size();
     }
     if (from < text.size()) pieces << text.mid(from);
     return pieces;
+}
+
+qsizetype CompteDecoupe(const QString& text, const QString& separator) {
+    if (separator.isEmpty()) return text.isEmpty() ? 0 : 1;
+    qsizetype count = 0, from = 0;
+    for (qsizetype at; (at = text.indexOf(separator, from, Qt::CaseSensitive)) >= 0; ++count)
+        from = at + separator.size();
+    return count + (from < text.size() ? 1 : 0);
 }
 
 namespace {
@@ -46,40 +61,44 @@ QStringList firstLines(const QString& text, int wanted) {
 
 using Records = std::vector<QStringList>;
 
-// Splits one line into records of fields, checking its shape.
+// Splits one line into records of fields, checking its shape. Only the
+// pieces that are read are made: a line of a million separators is counted,
+// not split into a million texts.
 QString splitLine(const QString& line, int lineNo, int maxRecords, int minFields, int maxFields,
-                  Records& out) {
-    const QStringList records = Decoupe(line, QStringLiteral("|"));
-    if (records.isEmpty())
+                  int keptFields, Records& out) {
+    const QString bar = QStringLiteral("|"), colon = QStringLiteral(":");
+    const qsizetype recordCount = CompteDecoupe(line, bar);
+    if (recordCount == 0)
         return QStringLiteral("La ligne %1 du fichier de paramètres est vide.").arg(lineNo);
-    if (records.size() > maxRecords)
+    if (recordCount > maxRecords)
         return QStringLiteral("La ligne %1 du fichier de paramètres compte %2 enregistrements ; "
                               "elle ne peut pas en avoir plus de %3.")
             .arg(lineNo)
-            .arg(records.size())
+            .arg(recordCount)
             .arg(maxRecords);
+    const QStringList records = Decoupe(line, bar, maxRecords);
     for (int r = 0; r < records.size(); ++r) {
-        const QStringList fields = Decoupe(records[r], QStringLiteral(":"));
-        if (fields.isEmpty())
+        const qsizetype fieldCount = CompteDecoupe(records[r], colon);
+        if (fieldCount == 0)
             return QStringLiteral("L'enregistrement %1 de la ligne %2 du fichier de paramètres "
                                   "est vide.")
                 .arg(r + 1)
                 .arg(lineNo);
-        if (fields.size() < minFields)
+        if (fieldCount < minFields)
             return QStringLiteral("L'enregistrement %1 de la ligne %2 du fichier de paramètres "
                                   "compte %3 champ(s) ; il en faut au moins %4.")
                 .arg(r + 1)
                 .arg(lineNo)
-                .arg(fields.size())
+                .arg(fieldCount)
                 .arg(minFields);
-        if (fields.size() > maxFields)
+        if (fieldCount > maxFields)
             return QStringLiteral("L'enregistrement %1 de la ligne %2 du fichier de paramètres "
                                   "compte %3 champs ; il ne peut pas en avoir plus de %4.")
                 .arg(r + 1)
                 .arg(lineNo)
-                .arg(fields.size())
+                .arg(fieldCount)
                 .arg(maxFields);
-        out.push_back(fields);
+        out.push_back(Decoupe(records[r], colon, std::min<qsizetype>(fieldCount, keptFields)));
     }
     return {};
 }
@@ -95,10 +114,12 @@ QString ParseParam(const QByteArray& file, ParamTables tables) {
                               "(villes, unités, fenêtres).")
             .arg(lines.size());
     Records villes, unites, fenetres;
-    QString error = splitLine(lines[0], 1, VillesGrid::rows, 2, kUnlimited, villes);
-    if (error.isEmpty()) error = splitLine(lines[1], 2, UnitesGrid::rows, 3, kUnlimited, unites);
+    // Only the fields that are read are kept: two a city, three a unit.
+    QString error = splitLine(lines[0], 1, VillesGrid::rows, 2, kUnlimited, 2, villes);
+    if (error.isEmpty()) error = splitLine(lines[1], 2, UnitesGrid::rows, 3, kUnlimited, 3, unites);
     if (error.isEmpty())
-        error = splitLine(lines[2], 3, FenetresGrid::rows, 0, FenetresGrid::cols, fenetres);
+        error = splitLine(lines[2], 3, FenetresGrid::rows, 0, FenetresGrid::cols,
+                          FenetresGrid::cols, fenetres);
     if (!error.isEmpty()) return error;
 
     for (int i = 0; i < int(villes.size()); ++i)

@@ -14,6 +14,10 @@ namespace zel {
 // The pieces of text between separators, numbered from 0. A trailing
 // separator adds no empty piece; an empty text gives an empty list.
 QStringList Decoupe(const QString& text, const QString& separator);
+// The first most pieces of the same list, the text split no further.
+QStringList Decoupe(const QString& text, const QString& separator, qsizetype most);
+// How many pieces Decoupe gives, counted without making them.
+qsizetype CompteDecoupe(const QString& text, const QString& separator);
 
 struct ParamTables {
     VillesGrid& villes;

@@ -1,4 +1,4 @@
-// Time text "h:mm:ss": the only state of every countdown.
+// Time text "h:mm:ss": what every countdown shows and is given (countdown.h).
 #pragma once
 
 #include <QString>

@@ -1,6 +1,8 @@
-// The wave countdown keeps true time: each tick takes off the whole seconds
-// that really passed (the fake clock drives them), the elapsed count and the
-// bar follow the real elapsed time up to the wait, and the end comes once.
+// The wave countdown keeps true time: its ticks read the platform's true
+// clock (the fake one here), TReste shows what each took off, the elapsed
+// count and the bar follow the real elapsed time up to the wait, and the
+// warning and the end are heard and said once. How many seconds each tick
+// takes off is the countdown model's rule (tests/rules/test_countdown.cpp).
 #include "FAttaque.h"
 #include "bzel.h"
 #include "controls.h"
@@ -70,12 +72,11 @@ TEST_F(WaveTrueTime, TheWaveCountdownTakesOffTheSecondsThatReallyPassed) {
     };
     const Scenario scenarios[] = {
         {"a normal run", 3, {{1000, "0:00:02", 1}, {1000, "0:00:01", 2}, {1000, "", 0}}, 0, 1},
-        {"a late tick",
+        {"an early tick, then a late one",
          100,
-         {{1000, "0:01:39", 1}, {6300, "0:01:33", 7}, {700, "0:01:32", 8}},
+         {{999, "0:01:40", 0}, {1, "0:01:39", 1}, {6300, "0:01:33", 7}, {700, "0:01:32", 8}},
          0,
          0},
-        {"an early tick", 100, {{999, "0:01:40", 0}, {1, "0:01:39", 1}}, 0, 0},
         {"a late tick across fifteen seconds warns once",
          40,
          {{1000, "0:00:39", 1}, {30'000, "0:00:09", 31}, {1000, "0:00:08", 32}},
@@ -86,11 +87,6 @@ TEST_F(WaveTrueTime, TheWaveCountdownTakesOffTheSecondsThatReallyPassed) {
          {{1000, "0:01:39", 1}, {2'400'000, "", 0}, {1000, "", 0}},
          0,
          1},
-        {"the clock steps back",
-         100,
-         {{1000, "0:01:39", 1}, {-8000, "0:01:39", 1}, {1000, "0:01:38", 2}},
-         0,
-         0},
     };
     for (const auto& s : scenarios) {
         fake.soundsPlayed.clear();
@@ -127,15 +123,15 @@ TEST_F(WaveTrueTime, TheWaveCountdownTakesOffTheSecondsThatReallyPassed) {
     }
 }
 
-TEST_F(WaveTrueTime, TheRemainingTimeShownIsWhereTheCountdownGoesOnFrom) {
+TEST_F(WaveTrueTime, ARelaunchCountsItsWaitAfresh) {
     launch(100);
     fake.pass(1000);
     w->Timer2_Timer();
-    w->TReste->setText(QStringLiteral("0:00:20"));
     fake.pass(2000);
     w->Timer2_Timer();
-    EXPECT_EQ(w->TReste->text(), QStringLiteral("0:00:18"));
+    EXPECT_EQ(w->TReste->text(), QStringLiteral("0:01:37"));
     EXPECT_EQ(w->SecondesEcoulees, 3);
+    EXPECT_EQ(w->decompte().text(), w->TReste->text());
     // A new launch counts its wait afresh, from a whole second after it.
     fake.pass(500);
     w->BLancer->setEnabled(true);

@@ -90,7 +90,7 @@ TEST_F(Cities, EachCountdownEndsWithItsOwnCueAndMessage) {
     auto* w = open();
     for (int i = 0; i < 8; ++i) {
         w->T[i]->setText(QStringLiteral("0:00:01"));
-        w->Timer1[i]->start();
+        enter(w, i);
         tick(w, i);
         EXPECT_EQ(fake.soundsPlayed.last(), bZel::NomSon(i));
         EXPECT_EQ(fake.messages.back().text,
@@ -141,7 +141,7 @@ TEST_F(Cities, AStartReadiesTheEndBoxWhenTheMessageOptionIsOn) {
 TEST_F(Cities, TheOptionsAreReadAtTheEndOfEachCountdown) {
     auto* w = open();
     w->T[1]->setText(QStringLiteral("0:00:01"));
-    w->Timer1[1]->start();
+    enter(w, 1);
     bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = 0.0; // changed while it runs
     bZel::Fenetres(Ligne::FConstruction, Colonne::Son) = 2.0;     // only 1 means on
     tick(w, 1);
@@ -175,7 +175,7 @@ TEST_F(Cities, AClickOrAKeyFreezesARunningCountdown) {
 TEST_F(Cities, AnEndedBoxStaysRedUntilEnterOrAClick) {
     auto* w = open();
     w->T[0]->setText(QStringLiteral("0:00:01"));
-    w->Timer1[0]->start();
+    enter(w, 0);
     tick(w, 0);
     type(w, 0, QStringLiteral("7"));
     EXPECT_EQ(back(w, 0), colours::red);
@@ -201,7 +201,7 @@ TEST_F(Cities, ACountdownEndsWhileAnotherMessageIsOpen) {
     auto* w = open();
     for (int i : {0, 5}) {
         w->T[i]->setText(QStringLiteral("0:00:01"));
-        w->Timer1[i]->start();
+        enter(w, i);
     }
     bool firstStoppedMeanwhile = false;
     fake.whileMessageOpen = [&](const Message&) {
@@ -225,7 +225,7 @@ TEST_F(Cities, AMinimisedWindowIsRestoredOnceTheMessageIsClosed) {
     bool minimisedDuringMessage = false;
     fake.whileMessageOpen = [&](const Message&) { minimisedDuringMessage = w->isMinimized(); };
     w->T[6]->setText(QStringLiteral("0:00:01"));
-    w->Timer1[6]->start();
+    enter(w, 6);
     tick(w, 6);
     EXPECT_TRUE(minimisedDuringMessage);
     EXPECT_FALSE(w->isMinimized());

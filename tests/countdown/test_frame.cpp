@@ -293,7 +293,7 @@ TEST_F(Frame, RunningCountdownsStopSilentlyWhenTheWindowCloses) {
     addSound(QStringLiteral("FinOr"));
     auto* w = open();
     w->T[0]->setText(QStringLiteral("0:00:01"));
-    w->Timer1[0]->start();
+    QTest::keyClick(w->T[0], Qt::Key_Return);
     w->IOr_Click(0);
     fake.answer(QStringLiteral("0:01"));
     w->ILibre_Click(0);

@@ -11,6 +11,7 @@
 #include "secondtimer.h"
 #include "textbox.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -160,6 +161,53 @@ TEST_F(Kept, WhatEndedWhileClosedShowsEndedAndIsListedOnce) {
     EXPECT_EQ(background(w->T[7]), colours::red);
 }
 
+TEST_F(Kept, AnEndedBoxTypedOverComesBackAsItWasLeft) {
+    auto* w = start();
+    type(w, 3, QStringLiteral("0"));
+    fake.pass(2000);
+    w->Timer1_Timer(3);
+    ASSERT_EQ(background(w->T[3]), colours::red);
+    // Typed over from the keyboard, no click, no Enter: still red.
+    w->T[3]->setFocus();
+    w->T[3]->selectAll();
+    QTest::keyClicks(w->T[3], QStringLiteral("1.3"));
+    ASSERT_EQ(w->T[3]->text(), QStringLiteral("1:3"));
+    EXPECT_EQ(background(w->T[3]), colours::red);
+    EXPECT_TRUE(w->decompte(3).ended());
+    end(w);
+
+    fake.messages.clear();
+    w = start();
+    EXPECT_EQ(w->T[3]->text(), QStringLiteral("1:3"));
+    EXPECT_EQ(background(w->T[3]), colours::red);
+    EXPECT_FALSE(w->Timer1[3]->isActive());
+    EXPECT_TRUE(fake.messages.empty()); // it had ended before: not listed again
+    // Enter starts what was typed.
+    w->T[3]->setFocus();
+    QTest::keyClick(w->T[3], Qt::Key_Return);
+    EXPECT_EQ(w->T[3]->text(), QStringLiteral("0:01:03"));
+    EXPECT_TRUE(w->Timer1[3]->isActive());
+    end(w);
+    w = start();
+    EXPECT_EQ(w->T[3]->text(), QStringLiteral("0:01:03"));
+    EXPECT_TRUE(w->Timer1[3]->isActive());
+
+    // Emptied by the keyboard, it comes back empty and red.
+    QTest::keyClick(w->T[3], Qt::Key_5); // a key stops it
+    QTest::keyClick(w->T[3], Qt::Key_Return);
+    fake.pass(5 * 60'000);
+    w->Timer1_Timer(3);
+    ASSERT_EQ(background(w->T[3]), colours::red);
+    w->T[3]->setFocus();
+    w->T[3]->selectAll();
+    QTest::keyClick(w->T[3], Qt::Key_Backspace);
+    ASSERT_EQ(w->T[3]->text(), QString());
+    end(w);
+    w = start();
+    EXPECT_EQ(w->T[3]->text(), QString());
+    EXPECT_EQ(background(w->T[3]), colours::red);
+}
+
 TEST_F(Kept, TheStartUpListFollowsTheWindowsMessageOption) {
     auto* w = start();
     type(w, 0, QStringLiteral("1"));
@@ -255,30 +303,137 @@ TEST_F(Kept, AKeptCountdownFromTheFutureResumesAtTheTimeItWasGiven) {
     EXPECT_TRUE(fake.messages.empty());
 }
 
-TEST_F(Kept, AnUnreadableFileIsIgnoredAndReplacedAtTheNextChange) {
+TEST_F(Kept, AFileThatCannotBeReadIsPutAsideAndSaidOnce) {
     const QByteArray bad[] = {
         "", "not a state file",
-        QByteArray("ZeL d\xc3\xa9") + "comptes 1\nT0 1797919200000 60\n", // cut short
-        QByteArray(100 * 1024, 'x'),                                      // far too big
+        QByteArray("ZeL d\xc3\xa9") + "comptes 2\nT0 1797919200000 60 - 0\n", // cut short
+        QByteArray(1024 * 1024 + 1, 'x'),                                     // far too big
     };
     for (const QByteArray& content : bad) {
+        fake.messages.clear();
         setFile(content);
         auto* w = start();
         for (int i = 0; i < 8; ++i)
             EXPECT_FALSE(w->Timer1[i]->isActive()) << i;
-        EXPECT_TRUE(fake.messages.empty());
-        EXPECT_EQ(file(), content); // left alone until something changes
+        // Kept beside it under a name of its own, the player told once.
+        const QStringList aside =
+            QDir(dir.path()).entryList({QStringLiteral("zel.decomptes.illisible-*")});
+        ASSERT_EQ(aside.size(), 1) << content.left(40).toStdString();
+        EXPECT_EQ(aside[0], QStringLiteral("zel.decomptes.illisible-") +
+                                QDateTime::fromMSecsSinceEpoch(fake.wallClock)
+                                    .toString(QStringLiteral("yyyyMMdd-HHmmss")));
+        QFile kept(QDir(dir.path()).filePath(aside[0]));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), content);
+        EXPECT_FALSE(QFile::exists(path()));
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].text,
+                  QStringLiteral("Le fichier des décomptes en cours est illisible :\r\n") +
+                      QDir::toNativeSeparators(path()) + QStringLiteral("\r\n(") +
+                      (content.size() > 1024 * 1024
+                           ? QStringLiteral("plus de 1024 Kio")
+                           : QStringLiteral("ce n'est pas un fichier de décomptes de ZeL, ou il "
+                                            "est incomplet")) +
+                      QStringLiteral(")\r\nIl est mis de côté sous le nom :\r\n") +
+                      QDir::toNativeSeparators(kept.fileName()) +
+                      QStringLiteral("\r\nLes décomptes qu'il gardait ne reprennent pas."));
         type(w, 3, QStringLiteral("5"));
-        ASSERT_TRUE(kept()[3]);
-        EXPECT_EQ(kept()[3]->seconds, 300);
+        ASSERT_TRUE(kept.reset());
+        EXPECT_EQ(kept.readAll(), content); // never replaced
+        ASSERT_TRUE(this->kept()[3]);
+        EXPECT_EQ(this->kept()[3]->seconds, 300);
+        end(w);
+        // The next start finds the file of the new countdown, and says nothing.
+        w = start();
+        EXPECT_TRUE(w->Timer1[3]->isActive());
+        EXPECT_EQ(fake.messages.size(), 1u);
         end(w);
         QFile::remove(path());
+        QFile::remove(kept.fileName());
     }
-    // A folder where the file should be cannot be read either.
-    ASSERT_TRUE(QDir().mkpath(path()));
+    // Put aside twice in the same second: the first is not overwritten.
+    fake.messages.clear();
+    setFile("one");
+    end(start());
+    setFile("two");
+    end(start());
+    const QStringList aside =
+        QDir(dir.path())
+            .entryList({QStringLiteral("zel.decomptes.illisible-*")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(aside.size(), 2);
+    EXPECT_EQ(fake.messages.size(), 2u);
+    EXPECT_TRUE(aside[1].endsWith(QStringLiteral("-2")));
+}
+
+// A file as the program wrote it before it kept the boot goes on, on the
+// wall clock, and is kept again in the new form.
+TEST_F(Kept, AFileOfTheEarlierFormatStillResumes) {
+    setFile(QByteArray("ZeL d\xc3\xa9") + "comptes 1\n"
+                                          "T0 1797919190000 600\n"
+                                          "T2 fini\n"
+                                          "Libre 1797919200000 75 Rentrer\n"
+                                          "fin\n");
     auto* w = start();
-    EXPECT_FALSE(w->Timer1[0]->isActive());
+    EXPECT_EQ(w->T[0]->text(), QStringLiteral("0:09:50"));
+    EXPECT_TRUE(w->Timer1[0]->isActive());
+    EXPECT_EQ(w->T[2]->text(), QStringLiteral("0:00:00"));
+    EXPECT_EQ(w->ILibre[0]->toolTip(), QStringLiteral("0:01:15"));
     EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(file().startsWith(QByteArray("ZeL d\xc3\xa9") + "comptes 2\n"));
+    ASSERT_TRUE(kept()[0]);
+    EXPECT_EQ(kept()[0]->seconds, 590);
+    EXPECT_EQ(kept()[0]->boot, fake.boot);
+    EXPECT_EQ(kept()[0]->bootMs, fake.trueClock);
+    EXPECT_EQ(kept()[kDecompteLibre]->message, QStringLiteral("Rentrer"));
+}
+
+TEST_F(Kept, ABadLineLosesThatCountdownAlone) {
+    setFile(QByteArray("ZeL d\xc3\xa9") + "comptes 2\n"
+                                          "T0 1797919200000 600 fake-boot-1 5000000\n"
+                                          "T1 1797919200000 6OO fake-boot-1 5000000\n"
+                                          "T2 fini\n"
+                                          "fin\n");
+    auto* w = start();
+    EXPECT_EQ(w->T[0]->text(), QStringLiteral("0:10:00"));
+    EXPECT_TRUE(w->Timer1[0]->isActive());
+    EXPECT_FALSE(w->Timer1[1]->isActive());
+    EXPECT_EQ(w->T[2]->text(), QStringLiteral("0:00:00"));
+    EXPECT_TRUE(fake.messages.empty());
+    // The file no longer holds the line it could not read.
+    EXPECT_FALSE(file().contains("T1 "));
+    EXPECT_TRUE(kept()[0]);
+    EXPECT_TRUE(kept()[2]);
+}
+
+TEST_F(Kept, AWallClockSetBackWhileClosedNeitherHoldsNorEndsThem) {
+    auto* w = start();
+    type(w, 0, QStringLiteral("1:00:00"));
+    end(w);
+    const qint64 hour = 3'600'000;
+    // Closed, the clock set an hour back; twenty seconds go by.
+    fake.wallClock -= hour;
+    fake.pass(20'000);
+    w = start();
+    EXPECT_EQ(w->T[0]->text(), QStringLiteral("0:59:40"));
+    end(w);
+    // Set right again, twenty seconds more: it has not ended, and ends on time.
+    fake.wallClock += hour;
+    fake.pass(20'000);
+    w = start();
+    EXPECT_EQ(w->T[0]->text(), QStringLiteral("0:59:20"));
+    EXPECT_TRUE(w->Timer1[0]->isActive());
+    EXPECT_TRUE(fake.messages.empty());
+    end(w);
+    // Across a restart of the computer (a new boot, its true clock from
+    // zero) the wall clock tells the time that passed.
+    fake.boot = "fake-boot-2";
+    fake.trueClock = 1000;
+    fake.wallClock += 5 * 60'000;
+    w = start();
+    EXPECT_EQ(w->T[0]->text(), QStringLiteral("0:54:20"));
+    // Kept again on the new boot's clock.
+    EXPECT_EQ(kept()[0]->boot, QByteArray("fake-boot-2"));
+    EXPECT_EQ(kept()[0]->bootMs, 1000);
 }
 
 TEST_F(Kept, AFileThatCannotBeWrittenIsSaidOnceAndTheCountdownsGoOn) {

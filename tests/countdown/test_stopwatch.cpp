@@ -280,7 +280,7 @@ TEST_F(Stopwatch, TheTwoTimersAndTheCityCountdownsAreIndependent) {
     click(w->IOr[0]);
     startLibre(QStringLiteral("2"), {});
     w->T[0]->setText(QStringLiteral("0:00:05"));
-    w->Timer1[0]->start();
+    QTest::keyClick(w->T[0], Qt::Key_Return);
     tickOr();
     EXPECT_EQ(libreTip(), QStringLiteral("0:02:00"));
     EXPECT_EQ(w->T[0]->text(), QStringLiteral("0:00:05"));

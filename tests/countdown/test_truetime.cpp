@@ -1,8 +1,8 @@
-// The main window's countdowns keep true time: each tick takes off the whole
-// seconds that really passed, read from the platform's clock, whether the
-// tick comes on time, late (the program held up, the machine asleep) or
-// early, and whether the clock steps back. The fake clock drives them
-// (test_heldup.cpp holds the process up for real).
+// The main window's countdowns keep true time: their ticks read the
+// platform's true clock (the fake one here; test_heldup.cpp holds the
+// process up for real), and what a late or early tick brings shows on the
+// box or the button, with its cue and message once. How many seconds each
+// tick takes off is the countdown model's rule (tests/rules/test_countdown.cpp).
 #include "FConstruction.h"
 #include "Image.h"
 #include "bzel.h"
@@ -58,14 +58,9 @@ protected:
 // The eight city boxes all count the same way: one table, box 3.
 TEST_F(TrueTime, ACityCountdownTakesOffTheSecondsThatReallyPassed) {
     const Scenario scenarios[] = {
-        {"a normal run", "0:00:03", {{1000, "0:00:02"}, {1000, "0:00:01"}, {1000, "0:00:00"}}, 1},
-        {"a tick that comes early takes none, the next one its second",
+        {"an early tick, then a late one",
          "0:01:00",
-         {{999, "0:01:00"}, {1, "0:00:59"}, {1000, "0:00:58"}},
-         0},
-        {"a late tick takes every second, the fraction is carried",
-         "0:01:00",
-         {{1000, "0:00:59"}, {6300, "0:00:53"}, {700, "0:00:52"}, {1000, "0:00:51"}},
+         {{999, "0:01:00"}, {1, "0:00:59"}, {6300, "0:00:53"}},
          0},
         {"forty minutes asleep in a two-hour countdown",
          "2:00:00",
@@ -75,14 +70,6 @@ TEST_F(TrueTime, ACityCountdownTakesOffTheSecondsThatReallyPassed) {
          "0:10:00",
          {{1000, "0:09:59"}, {2'400'000, "0:00:00"}, {1000, "0:00:00"}, {5000, "0:00:00"}},
          1},
-        {"started at zero, a late first tick ends it",
-         "0",
-         {{3000, "0:00:00"}, {1000, "0:00:00"}},
-         1},
-        {"the clock steps back: nothing is taken, then it counts from there",
-         "0:01:00",
-         {{1000, "0:00:59"}, {-5000, "0:00:59"}, {999, "0:00:59"}, {1, "0:00:58"}},
-         0},
     };
     const int i = 3;
     for (const auto& s : scenarios) {
@@ -163,20 +150,17 @@ TEST_F(TrueTime, ATimeGivenWhileItRunsIsWhereTheCountdownGoesOnFrom) {
 
 TEST_F(TrueTime, TheGoldStopwatchTakesOffTheSecondsThatReallyPassed) {
     const Scenario scenarios[] = {
-        {"a normal run", "", {{1000, "0:14:59"}, {1000, "0:14:58"}}, 0},
-        {"a late tick", "", {{1000, "0:14:59"}, {4500, "0:14:55"}, {500, "0:14:54"}}, 0},
-        {"an early tick", "", {{600, "0:15:00"}, {400, "0:14:59"}}, 0},
+        {"an early tick, then a late one",
+         "",
+         {{600, "0:15:00"}, {400, "0:14:59"}, {4500, "0:14:55"}},
+         0},
         {"asleep across the end", "", {{1000, "0:14:59"}, {3'600'000, ""}, {1000, ""}}, 1},
-        {"the clock steps back", "", {{-60'000, "0:15:00"}, {1000, "0:14:59"}}, 0},
-        // The tip is the stopwatch's state: it goes on from what it says.
-        {"its text changed", "0:00:05", {{1000, "0:00:04"}, {10'000, ""}}, 1},
     };
     const QString idle = w->IOr[0]->toolTip();
     for (const auto& s : scenarios) {
         fake.soundsPlayed.clear();
         QTest::mouseClick(w->IOr[0], Qt::LeftButton);
         ASSERT_TRUE(w->TimerOr->isActive()) << s.name;
-        if (*s.start) w->IOr[0]->changeToolTip(QString::fromLatin1(s.start));
         for (const Step& step : s.steps) {
             fake.pass(step.pass);
             if (w->TimerOr->isActive()) w->TimerOr_Timer();
@@ -192,11 +176,6 @@ TEST_F(TrueTime, TheGoldStopwatchTakesOffTheSecondsThatReallyPassed) {
 
 TEST_F(TrueTime, TheFreeCountdownTakesOffTheSecondsThatReallyPassed) {
     const Scenario scenarios[] = {
-        {"a normal run past the warning",
-         "0:17",
-         {{1000, "0:00:16"}, {1000, "0:00:15"}, {1000, "0:00:14"}},
-         0,
-         1},
         {"a late tick across fifteen seconds warns once",
          "0:30",
          {{1000, "0:00:29"}, {19'000, "0:00:10"}, {1000, "0:00:09"}},
@@ -208,12 +187,6 @@ TEST_F(TrueTime, TheFreeCountdownTakesOffTheSecondsThatReallyPassed) {
          1,
          0},
         {"asleep after the warning: the end once", "0:16", {{1000, "0:00:15"}, {90'000, ""}}, 1, 1},
-        {"an early tick", "1", {{10, "0:01:00"}, {990, "0:00:59"}}, 0, 0},
-        {"the clock steps back",
-         "1",
-         {{1000, "0:00:59"}, {-3000, "0:00:59"}, {1000, "0:00:58"}},
-         0,
-         0},
     };
     const QString idle = w->ILibre[0]->toolTip();
     for (const auto& s : scenarios) {

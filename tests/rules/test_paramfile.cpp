@@ -23,8 +23,47 @@ TEST(Decoupe, SplitsBetweenSeparators) {
         {"aXbxc", "X", {"a", "bxc"}},
         {"abc", "", {"abc"}},
     };
-    for (const auto& [text, sep, pieces] : cases)
-        EXPECT_EQ(Decoupe(QString::fromLatin1(text), QString::fromLatin1(sep)), pieces) << text;
+    for (const auto& [text, sep, pieces] : cases) {
+        const QString t = QString::fromLatin1(text), s = QString::fromLatin1(sep);
+        EXPECT_EQ(Decoupe(t, s), pieces) << text;
+        EXPECT_EQ(CompteDecoupe(t, s), pieces.size()) << text;
+        // Stopped early, the same first pieces.
+        for (qsizetype most = 0; most <= pieces.size() + 1; ++most)
+            EXPECT_EQ(Decoupe(t, s, most), pieces.mid(0, most)) << text << " " << most;
+    }
+}
+
+// A file of a megabyte of separators is counted, not split into a million
+// texts: its message gives the count all the same.
+TEST(ParamLines, AMillionSeparatorsAreCountedNotSplit) {
+    const struct {
+        QByteArray file;
+        const char* message;
+    } cases[] = {
+        {QByteArray(1'000'000, '|') + "\r\n2\r\n3\r\n",
+         "La ligne 1 du fichier de paramètres compte 1000000 enregistrements ; elle ne peut pas en "
+         "avoir plus de 5."},
+        {"1:" + QByteArray(1'000'000, ':') + "2\r\n2\r\n3\r\n",
+         "L'enregistrement 1 de la ligne 2 du fichier de paramètres compte 1 champ(s) ; il en faut "
+         "au moins 3."},
+        {"1:2\r\n2:2: \r\n1" + QByteArray(1'000'000, ':') + "\r\n",
+         "L'enregistrement 1 de la ligne 3 du fichier de paramètres compte 1000000 champs ; il ne "
+         "peut pas en avoir plus de 6."},
+    };
+    for (const auto& c : cases) {
+        VillesGrid villes;
+        UnitesGrid unites;
+        FenetresGrid fenetres;
+        EXPECT_EQ(ParseParam(c.file, {villes, unites, fenetres}), QString::fromUtf8(c.message));
+    }
+    // Fields past those read take no room either, and are ignored as before.
+    VillesGrid villes;
+    UnitesGrid unites;
+    FenetresGrid fenetres;
+    EXPECT_EQ(ParseParam("1:2" + QByteArray(1'000'000, ':') + "x\r\n3:4: \r\n5\r\n",
+                         {villes, unites, fenetres}),
+              QString());
+    EXPECT_EQ(villes(0, 1).text(), QStringLiteral("2"));
 }
 
 class ParamFile : public ::testing::Test {

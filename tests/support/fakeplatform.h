@@ -55,6 +55,9 @@ public:
     qint64 wallClock = 1'797'919'200'000;
     // The system's own clocks instead, for tests on real timers.
     bool realClocks = false;
+    // The boot the true clock counts from; a restart of the computer names
+    // another and starts the true clock again.
+    QByteArray boot = QByteArrayLiteral("fake-boot-1");
 
     // Runs while the message box is "open", before it is closed.
     std::function<void(const Message&)> whileMessageOpen;
@@ -85,6 +88,18 @@ public:
     QString configFolder() override { return config.isEmpty() ? folder : config; }
     qint64 trueClockMs() override { return realClocks ? Platform::trueClockMs() : trueClock; }
     qint64 wallClockMs() override { return realClocks ? Platform::wallClockMs() : wallClock; }
+    QByteArray bootId() override { return realClocks ? Platform::bootId() : boot; }
+    // One ZeL per settings file: the files asked for, and whether another
+    // ZeL runs on the file (this start then ends).
+    QStringList soleFiles;
+    bool anotherRuns = false;
+    std::function<void()> comeForward;
+    bool soleOnFile(const QString& canonicalPath, std::function<void()> forward) override {
+        soleFiles << canonicalPath;
+        if (anotherRuns) return false;
+        comeForward = std::move(forward);
+        return true;
+    }
 
 private:
     std::deque<std::pair<QString, std::function<void()>>> answers_;

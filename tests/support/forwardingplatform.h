@@ -35,6 +35,10 @@ public:
     QString configFolder() override { return to_.configFolder(); }
     qint64 trueClockMs() override { return to_.trueClockMs(); }
     qint64 wallClockMs() override { return to_.wallClockMs(); }
+    QByteArray bootId() override { return to_.bootId(); }
+    bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) override {
+        return to_.soleOnFile(canonicalPath, std::move(comeForward));
+    }
 
 private:
     Platform& to_;

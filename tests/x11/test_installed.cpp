@@ -312,4 +312,72 @@ TEST_F(Installed, UnderAFileSizeLimitASaveFailsWithItsMessageNotAKill) {
               QStringList{QStringLiteral("zel.prm")});
 }
 
+// A double click too many: the second start on the same file (by any name)
+// brings the running strip forward and ends at once, having written nothing;
+// a start on another file runs beside it; a first one killed outright leaves
+// nothing that stops the next start.
+TEST_F(Installed, OneZeLASettingsFileASecondStartBringsTheFirstForward) {
+    start();
+    const unsigned long first = window();
+    ASSERT_NE(first, 0u);
+    // A countdown runs, so that the kept file is there too.
+    click(1, {400 + 36 + 28, 300 + 20 + 8});
+    xdotool({QStringLiteral("type"), QStringLiteral("1:00:00")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(waitFor([&] { return content("zel.decomptes").contains("\nT0 "); }));
+
+    // Another file: a ZeL of its own beside the first, given the keyboard.
+    QTemporaryDir other;
+    const QString otherParam = QDir(other.path()).filePath(QStringLiteral("monde2.prm"));
+    {
+        QFile f(otherParam);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(kParam).replace("6000:4500:", "1500:1500:"));
+    }
+    QProcess beside;
+    beside.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    beside.start(path("zel"), {QStringLiteral("--settings"), otherParam});
+    QList<unsigned long> besideWindows;
+    ASSERT_TRUE(
+        waitFor([&] { return !(besideWindows = windowsOf(beside.processId())).isEmpty(); }, 15000));
+    key(besideWindows.value(0), "Escape");
+    EXPECT_EQ(beside.state(), QProcess::Running);
+
+    // The same file by a link to it: the second start ends at once, with
+    // status 0 and no window; the first comes forward.
+    const QString link = QDir(other.path()).filePath(QStringLiteral("lien.prm"));
+    ASSERT_TRUE(QFile::link(path("zel.prm"), link));
+    const QStringList before = QDir(folder->path()).entryList(QDir::Files | QDir::System);
+    const QByteArray param = Installed::param(), kept = content("zel.decomptes");
+    for (const QStringList& arguments :
+         {QStringList{}, QStringList{QStringLiteral("--settings"), link}}) {
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.setWorkingDirectory(QDir::rootPath());
+        second.start(path("zel"), arguments);
+        ASSERT_TRUE(second.waitForFinished(10000)) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(waitFor([&] {
+            return xdotool({QStringLiteral("getactivewindow")}).trimmed() == QString::number(first);
+        })) << arguments.join(u' ').toStdString();
+        key(besideWindows.value(0), "Escape"); // the keyboard back to the other one
+    }
+    EXPECT_EQ(Installed::param(), param);
+    EXPECT_EQ(content("zel.decomptes"), kept);
+    EXPECT_EQ(QDir(folder->path()).entryList(QDir::Files | QDir::System), before);
+    EXPECT_EQ(zel.state(), QProcess::Running);
+    EXPECT_EQ(windowsOf(zel.processId()).size(), 1);
+
+    // Killed outright: the next start runs, and takes its countdown up.
+    zel.kill();
+    ASSERT_TRUE(zel.waitForFinished(5000));
+    start();
+    EXPECT_NE(window(), 0u);
+    QTest::qWait(300);
+    EXPECT_EQ(zel.state(), QProcess::Running);
+    beside.kill();
+    beside.waitForFinished(5000);
+}
+
 } // namespace

@@ -1,0 +1,49 @@
+// One ZeL per settings file, and the clearing of what a crash left beside
+// it: the start-up's part that runs before the file is read.
+#include "bzel.h"
+
+#include "forms.h"
+#include "platform.h"
+#include "savefile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace bZel {
+
+namespace {
+
+// The strip of this run comes forward: a later start on the same file was
+// made for it (a double click too many).
+void AuPremierPlan() {
+    QWidget* strip = zel::forms::find(zel::Fenetre::FConstruction);
+    if (!strip) return;
+    if (strip->isMinimized()) strip->showNormal();
+    strip->raise();
+    strip->activateWindow();
+    QApplication::alert(strip);
+}
+
+} // namespace
+
+QString CheminCanonique(const QString& path) {
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    if (!canonical.isEmpty()) return canonical;
+    // Not made yet (or a link to nothing): its folder's canonical path.
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? file.absoluteFilePath() : QDir(folder).filePath(file.fileName());
+}
+
+bool SeulSurCeFichier() {
+    if (!zel::platform().soleOnFile(CheminCanonique(CheminParam()), AuPremierPlan)) return false;
+    // No other ZeL saves these files now: the fresh files of a save that a
+    // crash cut short are removed.
+    zel::removeSaveLeftovers(CheminParam());
+    zel::removeSaveLeftovers(CheminDecomptes());
+    return true;
+}
+
+} // namespace bZel

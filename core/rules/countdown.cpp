@@ -1,0 +1,60 @@
+#include "countdown.h"
+
+#include "timetext.h"
+
+namespace zel {
+
+namespace {
+const QString kZero = QStringLiteral("0:00:00");
+}
+
+void Countdown::start(const QString& text, qint64 nowMs, qint64 msIntoSecond) {
+    text_ = text;
+    state_ = State::Running;
+    count_.start(nowMs, msIntoSecond);
+    changed();
+}
+
+void Countdown::stop() {
+    if (state_ == State::Idle) return;
+    state_ = State::Idle;
+    changed();
+}
+
+void Countdown::markEnded(const QString& text) {
+    text_ = text;
+    state_ = State::Ended;
+    changed();
+}
+
+void Countdown::setText(const QString& text, qint64 nowMs) {
+    if (text == text_) return;
+    text_ = text;
+    if (state_ == State::Running) count_.start(nowMs);
+    changed();
+}
+
+Countdown::Tick Countdown::tick(qint64 nowMs) {
+    if (state_ != State::Running) return {};
+    const int seconds = count_.take(nowMs);
+    if (seconds == 0) return {};
+    const QString left = RetireSecondes(text_, seconds);
+    if (left.isEmpty()) {
+        // Changed from outside into something that is not a time (pasted
+        // with the mouse): idle, as for a time the player's Enter refuses.
+        state_ = State::Idle;
+        changed();
+        return {Event::Stopped, seconds};
+    }
+    const QString before = text_;
+    text_ = left;
+    // Heard once, on the tick that passes 15 seconds left, unless that same
+    // tick ends the countdown.
+    if (warning_ == Warning::At15s && Avertit15(before, left)) return {Event::Warning, seconds};
+    if (left != kZero) return {Event::Nothing, seconds};
+    state_ = State::Ended;
+    changed();
+    return {Event::End, seconds};
+}
+
+} // namespace zel
