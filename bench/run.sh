@@ -18,6 +18,9 @@
 #          ENDS_ONLY=1 bash bench/run.sh     (the end on the real path alone)
 #          AGAINST=DIR bash bench/run.sh     (the end also for the source tree
 #                                             in DIR, in turns with this one)
+#          RT=1 bash bench/run.sh            (the servers, the window manager
+#                                             and the programs measured at a
+#                                             real-time priority, as root)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +30,12 @@ idle=${IDLE_SECONDS:-30}
 ends_only=${ENDS_ONLY:-0}
 wms=${WMS:-none openbox mutter}
 against=${AGAINST:-}
+# On a machine busy with other work, the scheduler's delays outweigh what is
+# measured: RT=1 runs the X server, the audio server, the window manager and
+# the measured programs (and what they start) under SCHED_FIFO, so that they
+# run as on an idle machine. The builds keep their ordinary priority.
+rt=()
+[ "${RT:-0}" = 1 ] && rt=(chrt -f 1)
 
 for tool in Xvfb xdotool cmake pulseaudio pactl xprop; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (scripts/setup.sh)" >&2; exit 1; }
@@ -55,14 +64,14 @@ stop() {
 start_wm() {
   case "$1" in
     none) return 0 ;;
-    openbox) openbox --sm-disable >"$work/wm.log" 2>&1 </dev/null & ;;
+    openbox) "${rt[@]}" openbox --sm-disable >"$work/wm.log" 2>&1 </dev/null & ;;
     mutter)
       : >"$work/bus"
       dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >/dev/null 2>&1 </dev/null &
       bus_pid=$!
       for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
       DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus") \
-        mutter --x11 --replace --sm-disable >"$work/wm.log" 2>&1 </dev/null &
+        "${rt[@]}" mutter --x11 --replace --sm-disable >"$work/wm.log" 2>&1 </dev/null &
       ;;
     *) echo "bench: no such window manager: $1" >&2; return 1 ;;
   esac
@@ -116,7 +125,7 @@ watch="$build/bench/zel_startwatch"
 lateness="$build/bench/zel_lateness"
 endwatch="$build/bench/zel_endwatch"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 </dev/null &
+"${rt[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 </dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "bench: Xvfb did not start" >&2; exit 1; }
@@ -125,7 +134,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # An audio server of its own for the whole run, as a desktop has one: a null
 # sink (16-bit stereo at 44.1 kHz) that every program here plays into.
 export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse" HOME="$work"
-pulseaudio --daemonize=no -n --exit-idle-time=-1 --disable-shm \
+"${rt[@]}" pulseaudio --daemonize=no -n --exit-idle-time=-1 --disable-shm \
   --load="module-native-protocol-unix" \
   --load="module-null-sink sink_name=zelnull format=s16le rate=44100 channels=2" \
   >"$work/pulse.log" 2>&1 </dev/null &
@@ -221,10 +230,10 @@ for wm in $wms; do
   for r in $(seq "$end_runs"); do
     # Each run starts afresh: no countdown kept from an earlier run to take up.
     rm -f "$work/zel/zel.decomptes"
-    "$endwatch" --seconds 4 --later 2 --sink zelnull "$work/zel/sons/fc1.wav" "$zel" >>"$work/ends.$wm" 2>/dev/null || true
+    "${rt[@]}" "$endwatch" --seconds 4 --later 2 --sink zelnull "$work/zel/sons/fc1.wav" "$zel" >>"$work/ends.$wm" 2>/dev/null || true
     [ -n "$against" ] || continue
     rm -f "$work/against/zel.decomptes"
-    "$endwatch" --seconds 4 --later 2 --sink zelnull "$work/against/sons/fc1.wav" "$work/against/zel" >>"$work/ends.against.$wm" 2>/dev/null || true
+    "${rt[@]}" "$endwatch" --seconds 4 --later 2 --sink zelnull "$work/against/sons/fc1.wav" "$work/against/zel" >>"$work/ends.against.$wm" 2>/dev/null || true
   done
   stop_wm
 done
