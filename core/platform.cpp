@@ -41,8 +41,10 @@ public:
         if (ready_ && ready_->looks(icon, title)) return;
         delete ready_.data();
         ready_ = new MessageBox(icon, title);
-        // Built now, hidden: its style, fonts, icon and layout are ready.
+        // Built now, hidden: its style, fonts, icon and layout are ready, and
+        // its window exists on the display, not yet mapped.
         ready_->ensurePolished();
+        ready_->winId();
         // A box still readied when the program ends goes before the application.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, ready_.data(),
                          &QObject::deleteLater);
