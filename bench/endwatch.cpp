@@ -27,13 +27,20 @@
 // any player of the file gets. (The recording of the monitor asks for 2 ms
 // pieces, which keeps the null sink at a low latency while it runs.)
 //
+// Before the program starts, the window manager's own delay is taken too: a
+// plain window of this program's (no Qt, its properties set before it is
+// mapped), from its map request to its MapNotify on the root (its frame's,
+// under a window manager), as it reaches this client: about the least any
+// box gets from that manager. Without a manager it is the X server's round
+// trip.
+//
 // One program run gives one first end (the first since it started) and
 // LATER later ends of the same countdown box (the same cue again). The
 // countdown is typed into the box T(0) through xdotool; the program is ended
 // with its close image and its exit status is printed.
 //
 //   Usage: endwatch [--seconds N] [--later L] [--sink NAME] CUE.wav PROGRAM
-// Prints lines "sink MS", "first BOX STREAM SOUND", "later BOX STREAM SOUND"
+// Prints lines "sink MS", "wm MS", "first BOX STREAM SOUND", "later BOX STREAM SOUND"
 // ("-" for an event that did not come), "xclock OFFSET_MS" and "exit STATUS".
 #include <pulse/pulseaudio.h>
 #include <xcb/xcb.h>
@@ -369,6 +376,35 @@ public:
     }
     uint8_t returnKey() const { return returnKey_; }
 
+    // Maps a plain top-level window of this client's and waits for its map
+    // on the root (its frame's, under a window manager): ms from the map
+    // request to that MapNotify reaching us, or infinity.
+    double mapDelay() {
+        const xcb_window_t w = xcb_generate_id(c_);
+        const uint32_t values[] = {0xffffff, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 100, 100, 300, 120, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        const char title[] = "endwatch";
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            sizeof title - 1, title);
+        sync();
+        const double start = now();
+        xcb_map_window(c_, w);
+        xcb_flush(c_);
+        double mapped = kNever;
+        Event e;
+        while (!std::isfinite(mapped) && next(e, 5000)) {
+            if (e.type != XCB_MAP_NOTIFY || e.overrideRedirect) continue;
+            if (e.window == w || holds(e.window, w)) mapped = e.received;
+        }
+        xcb_destroy_window(c_, w);
+        sync();
+        while (next(e, 200)) {
+        }
+        return mapped - start;
+    }
+
     // The window of the process pid in w itself or below it (a frame of a
     // window manager holds the client a level or two down), or 0.
     xcb_window_t clientOf(xcb_window_t w, uint32_t pid, int depth = 0) {
@@ -393,6 +429,19 @@ public:
     }
 
 private:
+    // Whether w is below top (a frame holding it).
+    bool holds(xcb_window_t top, xcb_window_t w, int depth = 0) {
+        if (depth > 3) return false;
+        auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, top), nullptr);
+        if (!tree) return false;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        bool found = false;
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i)
+            found = children[i] == w || holds(children[i], w, depth + 1);
+        free(tree);
+        return found;
+    }
+
     uint8_t keycodeOf(uint32_t keysym) {
         const xcb_setup_t* setup = xcb_get_setup(c_);
         const int first = setup->min_keycode, count = setup->max_keycode - first + 1;
@@ -491,6 +540,7 @@ int main(int argc, char* argv[]) {
     while (now() < until && !(std::isfinite(pulse.stream()) && std::isfinite(pulse.sound())))
         usleep(5000);
     std::printf("sink %s\n", ms(pulse.sound() - lead - pulse.stream()).c_str());
+    std::printf("wm %s\n", ms(x.mapDelay()).c_str());
     usleep(200 * 1000);
     pulse.stopReference();
 

@@ -280,8 +280,10 @@ for wm in $rows; do
   printf '  %-34s %10s %10s %10s\n' "first end since the program started" "$(ends "$wm" first 2)" "$(ends "$wm" first 3)" "$(ends "$wm" first 4)"
   printf '  %-34s %10s %10s %10s\n' "later end (the same cue again)" "$(ends "$wm" later 2)" "$(ends "$wm" later 3)" "$(ends "$wm" later 4)"
   printf '  %-34s %10s\n' "sink's own start-up delay" "$(awk '$1 == "sink" && $2 != "-" { print $2 }' "$work/ends.$wm" | median)"
+  printf '  %-34s %10s\n' "a plain window mapped (the floor)" "$(awk '$1 == "wm" && $2 != "-" { print $2 }' "$work/ends.$wm" | median)"
   echo "  (X server clock against ours: $(awk '$1 == "xclock" { print $2 }' "$work/ends.$wm" | median) ms;"
   echo "   ends with an event missing: $missing; program exits: ${exits:-none})"
 done
 echo "  (box mapped: the MapNotify of the box, of its frame under a window manager; the sink's"
-echo "   delay: from a new stream to its first sound at the sink, for a client that writes at once)"
+echo "   delay: from a new stream to its first sound at the sink, for a client that writes at once;"
+echo "   a plain window: from the watch's own map request of a window to its MapNotify on the root)"
