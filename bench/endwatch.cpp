@@ -303,8 +303,8 @@ public:
         atom_ = atom ? atom->atom : xcb_atom_t(XCB_ATOM_WM_NAME);
         free(atom);
         const char pidName[] = "_NET_WM_PID";
-        atom = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof pidName - 1, pidName),
-                                     nullptr);
+        atom =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof pidName - 1, pidName), nullptr);
         pidAtom_ = atom ? atom->atom : 0;
         free(atom);
         returnKey_ = keycodeOf(0xff0d); // XK_Return
@@ -587,8 +587,8 @@ int main(int argc, char* argv[]) {
         while (now() < limit && (!std::isfinite(box) || !std::isfinite(pulse.stream()) ||
                                  !std::isfinite(pulse.sound()))) {
             const bool got = x.next(e, 10);
-            if (got && e.type == XCB_KEY_PRESS && e.window == window &&
-                e.detail == x.returnKey() && !std::isfinite(deadline))
+            if (got && e.type == XCB_KEY_PRESS && e.window == window && e.detail == x.returnKey() &&
+                !std::isfinite(deadline))
                 deadline = x.toLocal(e.time, e.received) + 1000.0 * seconds;
             if (got && e.type == XCB_MAP_NOTIFY && !e.overrideRedirect && e.window != frame)
                 mapped.emplace_back(e.window, e.received);

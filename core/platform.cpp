@@ -141,7 +141,7 @@ bool Platform::soleOnFile(const QString& canonicalPath, std::function<void()> co
 }
 
 quint32 Platform::notify(const QString& title, const QString& body) {
-    return native::notify(title, shown(body));
+    return native::notify(title, labelText(body));
 }
 
 void Platform::withdraw(quint32 notice) {
