@@ -317,6 +317,7 @@ void FAttaque::BLancer_Click() {
     // The cues are readied now, so that they sound without delay.
     PrepareSon(QStringLiteral("2emeVague15"), -1);
     if (optionOn(Ligne::FAttaque, Colonne::Son)) PrepareSon(QStringLiteral("2emeVague"), -1);
+    if (optionOn(Ligne::FAttaque, Colonne::Message)) PrepareMsgBox();
     const qint64 maintenant = zel::platform().trueClockMs();
     if (SecondesTotal == 0) {
         // Nothing to wait for: the second wave goes now.

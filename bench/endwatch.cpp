@@ -1,6 +1,7 @@
 // Measures how late the end of a countdown reaches the player, on the real
 // path: the installed program with its sound module playing into a PulseAudio
-// null sink, its real message box, on an X server without a window manager.
+// null sink, its real message box, on an X server with or without a window
+// manager.
 //
 // The clock starts at the Return key that starts the countdown, as the X
 // server saw it: the time stamp of its KeyPress event (the X server's clock
@@ -8,7 +9,11 @@
 // trips and printed). The deadline is that moment plus the countdown. Then,
 // each against the deadline:
 //   box     the MapNotify of the program's second top-level window (its end
-//           message), taken when it reaches this client;
+//           message) on the root, taken when it reaches this client: under a
+//           window manager that is the MapNotify of the frame the manager
+//           put the box in, the moment the box can be seen. The program's
+//           windows are told from others by their _NET_WM_PID, found in the
+//           mapped window itself or, for a frame, among its descendants;
 //   stream  the "new sink input" event of the audio server (the cue's
 //           playback stream opened), taken when it reaches this client;
 //   sound   the first sample of the cue at the sink: the first sample above
@@ -22,13 +27,20 @@
 // any player of the file gets. (The recording of the monitor asks for 2 ms
 // pieces, which keeps the null sink at a low latency while it runs.)
 //
+// Before the program starts, the window manager's own delay is taken too: a
+// plain window of this program's (no Qt, its properties set before it is
+// mapped), from its map request to its MapNotify on the root (its frame's,
+// under a window manager), as it reaches this client: about the least any
+// box gets from that manager. Without a manager it is the X server's round
+// trip.
+//
 // One program run gives one first end (the first since it started) and
 // LATER later ends of the same countdown box (the same cue again). The
 // countdown is typed into the box T(0) through xdotool; the program is ended
 // with its close image and its exit status is printed.
 //
 //   Usage: endwatch [--seconds N] [--later L] [--sink NAME] CUE.wav PROGRAM
-// Prints lines "sink MS", "first BOX STREAM SOUND", "later BOX STREAM SOUND"
+// Prints lines "sink MS", "wm MS", "first BOX STREAM SOUND", "later BOX STREAM SOUND"
 // ("-" for an event that did not come), "xclock OFFSET_MS" and "exit STATUS".
 #include <pulse/pulseaudio.h>
 #include <xcb/xcb.h>
@@ -290,6 +302,11 @@ public:
             xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof name - 1, name), nullptr);
         atom_ = atom ? atom->atom : xcb_atom_t(XCB_ATOM_WM_NAME);
         free(atom);
+        const char pidName[] = "_NET_WM_PID";
+        atom =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof pidName - 1, pidName), nullptr);
+        pidAtom_ = atom ? atom->atom : 0;
+        free(atom);
         returnKey_ = keycodeOf(0xff0d); // XK_Return
         measureClock();
         return true;
@@ -359,7 +376,72 @@ public:
     }
     uint8_t returnKey() const { return returnKey_; }
 
+    // Maps a plain top-level window of this client's and waits for its map
+    // on the root (its frame's, under a window manager): ms from the map
+    // request to that MapNotify reaching us, or infinity.
+    double mapDelay() {
+        const xcb_window_t w = xcb_generate_id(c_);
+        const uint32_t values[] = {0xffffff, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 100, 100, 300, 120, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        const char title[] = "endwatch";
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            sizeof title - 1, title);
+        sync();
+        const double start = now();
+        xcb_map_window(c_, w);
+        xcb_flush(c_);
+        double mapped = kNever;
+        Event e;
+        while (!std::isfinite(mapped) && next(e, 5000)) {
+            if (e.type != XCB_MAP_NOTIFY || e.overrideRedirect) continue;
+            if (e.window == w || holds(e.window, w)) mapped = e.received;
+        }
+        xcb_destroy_window(c_, w);
+        sync();
+        while (next(e, 200)) {
+        }
+        return mapped - start;
+    }
+
+    // The window of the process pid in w itself or below it (a frame of a
+    // window manager holds the client a level or two down), or 0.
+    xcb_window_t clientOf(xcb_window_t w, uint32_t pid, int depth = 0) {
+        auto* prop = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, w, pidAtom_, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        bool mine = false;
+        if (prop) {
+            mine = prop->format == 32 && xcb_get_property_value_length(prop) == 4 &&
+                   *static_cast<const uint32_t*>(xcb_get_property_value(prop)) == pid;
+            free(prop);
+        }
+        if (mine) return w;
+        if (depth >= 3) return 0;
+        auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
+        if (!tree) return 0;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        xcb_window_t found = 0;
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i)
+            found = clientOf(children[i], pid, depth + 1);
+        free(tree);
+        return found;
+    }
+
 private:
+    // Whether w is below top (a frame holding it).
+    bool holds(xcb_window_t top, xcb_window_t w, int depth = 0) {
+        if (depth > 3) return false;
+        auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, top), nullptr);
+        if (!tree) return false;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        bool found = false;
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i)
+            found = children[i] == w || holds(children[i], w, depth + 1);
+        free(tree);
+        return found;
+    }
+
     uint8_t keycodeOf(uint32_t keysym) {
         const xcb_setup_t* setup = xcb_get_setup(c_);
         const int first = setup->min_keycode, count = setup->max_keycode - first + 1;
@@ -405,7 +487,7 @@ private:
 
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0, own_ = 0;
-    xcb_atom_t atom_ = 0;
+    xcb_atom_t atom_ = 0, pidAtom_ = 0;
     uint8_t returnKey_ = 0;
     double offset_ = 0;
 };
@@ -458,15 +540,23 @@ int main(int argc, char* argv[]) {
     while (now() < until && !(std::isfinite(pulse.stream()) && std::isfinite(pulse.sound())))
         usleep(5000);
     std::printf("sink %s\n", ms(pulse.sound() - lead - pulse.stream()).c_str());
+    std::printf("wm %s\n", ms(x.mapDelay()).c_str());
     usleep(200 * 1000);
     pulse.stopReference();
 
-    // The program, until its window is mapped.
+    // The program, until its window is mapped (in its frame, under a window
+    // manager). A frame may be mapped a moment before the client is put in
+    // it: windows not yet told apart are looked at again with each event.
     const pid_t program = spawn({argv[a + 1]});
     X::Event e;
-    xcb_window_t window = 0;
-    while (!window && x.next(e, 15000))
-        if (e.type == XCB_MAP_NOTIFY && !e.overrideRedirect) window = e.window;
+    xcb_window_t window = 0, frame = 0;
+    std::vector<xcb_window_t> unknown;
+    auto programsWindow = [&](xcb_window_t w) { return x.clientOf(w, uint32_t(program)); };
+    while (!window && x.next(e, 15000)) {
+        if (e.type == XCB_MAP_NOTIFY && !e.overrideRedirect) unknown.push_back(e.window);
+        for (xcb_window_t w : unknown)
+            if (!window && (window = programsWindow(w))) frame = w;
+    }
     int left = 0, top = 0;
     if (!window || !x.origin(window, left, top)) {
         std::fprintf(stderr, "endwatch: no window mapped\n");
@@ -489,18 +579,25 @@ int main(int argc, char* argv[]) {
         pulse.arm();
         run({"xdotool", "key", "Return"});
         double deadline = kNever, box = kNever;
-        xcb_window_t boxWindow = 0;
+        xcb_window_t boxWindow = 0, boxFrame = 0;
+        // Top-level windows mapped since the Return, with the moment each
+        // map reached us, until one of them turns out to be the program's.
+        std::vector<std::pair<xcb_window_t, double>> mapped;
         const double limit = now() + 1000.0 * seconds + 5000;
         while (now() < limit && (!std::isfinite(box) || !std::isfinite(pulse.stream()) ||
                                  !std::isfinite(pulse.sound()))) {
-            if (!x.next(e, 10)) continue;
-            if (e.type == XCB_KEY_PRESS && e.window == window && e.detail == x.returnKey() &&
+            const bool got = x.next(e, 10);
+            if (got && e.type == XCB_KEY_PRESS && e.window == window && e.detail == x.returnKey() &&
                 !std::isfinite(deadline))
                 deadline = x.toLocal(e.time, e.received) + 1000.0 * seconds;
-            if (e.type == XCB_MAP_NOTIFY && !e.overrideRedirect && e.window != window &&
-                !boxWindow) {
-                boxWindow = e.window;
-                box = e.received;
+            if (got && e.type == XCB_MAP_NOTIFY && !e.overrideRedirect && e.window != frame)
+                mapped.emplace_back(e.window, e.received);
+            for (const auto& [w, at] : mapped) {
+                if (boxWindow) break;
+                if ((boxWindow = programsWindow(w))) {
+                    boxFrame = w;
+                    box = at;
+                }
             }
         }
         std::printf("%s %s %s %s\n", end == 0 ? "first" : "later", ms(box - deadline).c_str(),
@@ -514,7 +611,7 @@ int main(int argc, char* argv[]) {
         const double gone = now() + 5000;
         while (now() < gone && x.next(e, 50))
             if ((e.type == XCB_UNMAP_NOTIFY || e.type == XCB_DESTROY_NOTIFY) &&
-                e.window == boxWindow)
+                (e.window == boxWindow || e.window == boxFrame))
                 break;
     }
 

@@ -11,17 +11,33 @@
 #   5. how late the end of a countdown reaches the player on the real path:
 #      the installed program, its sound module playing into a PulseAudio
 #      null sink of its own, its message box, the clock started by the
-#      Return key as the X server saw it (bench/endwatch.cpp).
+#      Return key as the X server saw it (bench/endwatch.cpp); without a
+#      window manager, then under openbox and under mutter (WMS).
 # Not a test: nothing here runs under ctest or CI.
 #   Usage: bash bench/run.sh        (RUNS=N for more or fewer start-ups)
+#          ENDS_ONLY=1 bash bench/run.sh     (the end on the real path alone)
+#          AGAINST=DIR bash bench/run.sh     (the end also for the source tree
+#                                             in DIR, in turns with this one)
+#          RT=1 bash bench/run.sh            (the servers, the window manager
+#                                             and the programs measured at a
+#                                             real-time priority, as root)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD:-$root/out/bench}
 runs=${RUNS:-9}
 idle=${IDLE_SECONDS:-30}
+ends_only=${ENDS_ONLY:-0}
+wms=${WMS:-none openbox mutter}
+against=${AGAINST:-}
+# On a machine busy with other work, the scheduler's delays outweigh what is
+# measured: RT=1 runs the X server, the audio server, the window manager and
+# the measured programs (and what they start) under SCHED_FIFO, so that they
+# run as on an idle machine. The builds keep their ordinary priority.
+rt=()
+[ "${RT:-0}" = 1 ] && rt=(chrt -f 1)
 
-for tool in Xvfb xdotool cmake pulseaudio pactl; do
+for tool in Xvfb xdotool cmake pulseaudio pactl xprop; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (scripts/setup.sh)" >&2; exit 1; }
 done
 
@@ -31,15 +47,59 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF \
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 work=$(mktemp -d)
-xvfb_pid='' pulse_pid='' pids=()
+xvfb_pid='' pulse_pid='' wm_pid='' bus_pid='' pids=()
 stop() {
   local status=$?
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  stop_wm
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
   exit "$status"
+}
+# A window manager on the run's X server, as a desktop has one, until
+# stop_wm: openbox with its own default settings, or mutter (GNOME's, a
+# compositing manager) with a D-Bus session bus of its own.
+start_wm() {
+  case "$1" in
+    none) return 0 ;;
+    openbox) "${rt[@]}" openbox --sm-disable >"$work/wm.log" 2>&1 </dev/null & ;;
+    mutter)
+      : >"$work/bus"
+      dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >/dev/null 2>&1 </dev/null &
+      bus_pid=$!
+      for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
+      DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus") \
+        "${rt[@]}" mutter --x11 --replace --sm-disable >"$work/wm.log" 2>&1 </dev/null &
+      ;;
+    *) echo "bench: no such window manager: $1" >&2; return 1 ;;
+  esac
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "bench: $1 did not start" >&2
+  cat "$work/wm.log" >&2
+  return 1
+}
+stop_wm() {
+  [ -n "$wm_pid" ] || return 0
+  kill "$wm_pid" 2>/dev/null || true
+  wait "$wm_pid" 2>/dev/null || true
+  wm_pid=''
+  if [ -n "$bus_pid" ]; then
+    kill "$bus_pid" 2>/dev/null || true
+    wait "$bus_pid" 2>/dev/null || true
+    bus_pid=''
+  fi
+  # The manager's check window goes with it: the next one starts afresh.
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || break
+    sleep 0.1
+  done
 }
 trap stop EXIT
 trap 'exit 130' INT TERM
@@ -51,12 +111,21 @@ printf '%s\r\n' '120:45|300:612|455:230|610:508' \
   '240:33.33: |180:20.20:oui|60:06.06: |180:24.24:oui|150:18.18:oui|180:22.22:oui|90:12.12:oui|120:15.15: |300:36.36: |360:48.48: |420:54.54: |480:60.61: ' \
   '1500:1500:0:1:1|13380:300:0:1:1|9030:300:0:1000:0' >"$work/zel/zel.prm"
 zel="$work/zel/zel"
+# Another source tree to compare the end with (an earlier commit, say), built
+# and installed the same way; its runs take turns with this tree's.
+if [ -n "$against" ]; then
+  echo "== building the tree to compare with, $against, in $build-against"
+  cmake -S "$against" -B "$build-against" -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build-against" -j"$(nproc)" --target zel >/dev/null
+  cmake --install "$build-against" --component portable --prefix "$work/against" >/dev/null
+  cp "$work/zel/zel.prm" "$work/against/zel.prm"
+fi
 floor="$build/bench/zel_floor"
 watch="$build/bench/zel_startwatch"
 lateness="$build/bench/zel_lateness"
 endwatch="$build/bench/zel_endwatch"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 </dev/null &
+"${rt[@]}" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 </dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "bench: Xvfb did not start" >&2; exit 1; }
@@ -65,7 +134,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # An audio server of its own for the whole run, as a desktop has one: a null
 # sink (16-bit stereo at 44.1 kHz) that every program here plays into.
 export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse" HOME="$work"
-pulseaudio --daemonize=no -n --exit-idle-time=-1 --disable-shm \
+"${rt[@]}" pulseaudio --daemonize=no -n --exit-idle-time=-1 --disable-shm \
   --load="module-native-protocol-unix" \
   --load="module-null-sink sink_name=zelnull format=s16le rate=44100 channels=2" \
   >"$work/pulse.log" 2>&1 </dev/null &
@@ -78,6 +147,7 @@ echo "== X server $DISPLAY, $(nproc) cores, $runs start-ups of each program"
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "nan" }'; }
 
+if [ "$ends_only" != 1 ]; then
 # 1 and 2: start-up and memory, the programs taking turns.
 for i in $(seq "$runs"); do
   "$watch" 3 "$floor" >>"$work/floor.start" 2>/dev/null
@@ -147,21 +217,28 @@ wait "${pids[@]}" || true
 pids=()
 late() { cat "$work"/$1.* | awk -v n="$2" '$1 == n { print $3 }' | median; }
 
-# 5: the end on the real path. Each run starts the installed program, ends a
-# countdown of 0:00:04 in its box T(0) once (the first end since it started)
-# and twice more (later ends, the same cue again), and closes it.
-end_runs=${END_RUNS:-7}
-echo "== the end of a countdown on the real path: $end_runs runs of the installed program"
-for r in $(seq "$end_runs"); do
-  # Each run starts afresh: no countdown kept from an earlier run to take up.
-  rm -f "$work/zel/zel.decomptes"
-  "$endwatch" --seconds 4 --later 2 --sink zelnull "$work/zel/sons/fc1.wav" "$zel" >>"$work/ends" 2>/dev/null || true
-done
-# Column c of the lines starting with kind, as a median.
-ends() { awk -v k="$1" -v c="$2" '$1 == k && $c != "-" { print $c }' "$work/ends" | median; }
-missing=$(awk '($1 == "first" || $1 == "later") && ($2 == "-" || $3 == "-" || $4 == "-")' "$work/ends" | wc -l)
-exits=$(awk '$1 == "exit" { print $2 $3 }' "$work/ends" | sort | uniq -c | awk '{ printf "%s%s x%s", sep, $2, $1; sep = ", " }')
+fi
 
+# 5: the end on the real path, under each window manager of WMS. Each run
+# starts the installed program, ends a countdown of 0:00:04 in its box T(0)
+# once (the first end since it started) and twice more (later ends, the same
+# cue again), and closes it.
+end_runs=${END_RUNS:-7}
+for wm in $wms; do
+  echo "== the end of a countdown on the real path, window manager: $wm; $end_runs runs of the installed program"
+  start_wm "$wm"
+  for r in $(seq "$end_runs"); do
+    # Each run starts afresh: no countdown kept from an earlier run to take up.
+    rm -f "$work/zel/zel.decomptes"
+    "${rt[@]}" "$endwatch" --seconds 4 --later 2 --sink zelnull "$work/zel/sons/fc1.wav" "$zel" >>"$work/ends.$wm" 2>/dev/null || true
+    [ -n "$against" ] || continue
+    rm -f "$work/against/zel.decomptes"
+    "${rt[@]}" "$endwatch" --seconds 4 --later 2 --sink zelnull "$work/against/sons/fc1.wav" "$work/against/zel" >>"$work/ends.against.$wm" 2>/dev/null || true
+  done
+  stop_wm
+done
+
+if [ "$ends_only" != 1 ]; then
 echo
 echo "ZeL against the floor that shows text (zel_floor --text: ZeL's eight text boxes and twelve labels), medians"
 printf '  %-36s %9s %9s %7s %12s\n' "" "floor" "ZeL" "ratio" "target"
@@ -183,12 +260,30 @@ printf '  %-28s %10s %10s\n' "city box, 0:01:00" "$(late late ff1)" "$(late coar
 printf '  %-28s %10s %10s\n' "city box, 0:02:00" "$(late late fc2)" "$(late coarse fc2)"
 printf '  %-28s %10s %10s\n' "free countdown, 0:01:00" "$(late late FinLibre)" "$(late coarse FinLibre)"
 echo
+fi
 echo "End of a 0:00:04 countdown on the real path, ms after its deadline (Return key + 4 s),"
-echo "medians of $end_runs first ends and $((2 * end_runs)) later ends; target: box and stream within 10"
-printf '  %-34s %10s %10s %10s\n' "" "box mapped" "stream" "sound"
-printf '  %-34s %10s %10s %10s\n' "first end since the program started" "$(ends first 2)" "$(ends first 3)" "$(ends first 4)"
-printf '  %-34s %10s %10s %10s\n' "later end (the same cue again)" "$(ends later 2)" "$(ends later 3)" "$(ends later 4)"
-printf '  %-34s %10s\n' "sink's own start-up delay" "$(awk '$1 == "sink" && $2 != "-" { print $2 }' "$work/ends" | median)"
-echo "  (the sink's delay: from a new stream to its first sound at the sink, for a client that"
-echo "   writes at once; X server clock against ours: $(awk '$1 == "xclock" { print $2 }' "$work/ends" | median) ms;"
-echo "   ends with an event missing: $missing; program exits: ${exits:-none})"
+echo "medians of $end_runs first ends and $((2 * end_runs)) later ends; target: box within 5 and stream within 3"
+# Column c of the lines starting with kind, as a median.
+ends() { awk -v k="$2" -v c="$3" '$1 == k && $c != "-" { print $c }' "$work/ends.$1" | median; }
+rows=$wms
+[ -n "$against" ] && rows=$(for wm in $wms; do echo "$wm against.$wm"; done)
+for wm in $rows; do
+  missing=$(awk '($1 == "first" || $1 == "later") && ($2 == "-" || $3 == "-" || $4 == "-")' "$work/ends.$wm" | wc -l)
+  exits=$(awk '$1 == "exit" { print $2 $3 }' "$work/ends.$wm" | sort | uniq -c | awk '{ printf "%s%s x%s", sep, $2, $1; sep = ", " }')
+  case "$wm" in
+    none) title="without a window manager" ;;
+    against.none) title="the other tree, without one" ;;
+    against.*) title="the other tree, under ${wm#against.}" ;;
+    *) title="under $wm" ;;
+  esac
+  printf '  %-34s %10s %10s %10s\n' "$title" "box mapped" "stream" "sound"
+  printf '  %-34s %10s %10s %10s\n' "first end since the program started" "$(ends "$wm" first 2)" "$(ends "$wm" first 3)" "$(ends "$wm" first 4)"
+  printf '  %-34s %10s %10s %10s\n' "later end (the same cue again)" "$(ends "$wm" later 2)" "$(ends "$wm" later 3)" "$(ends "$wm" later 4)"
+  printf '  %-34s %10s\n' "sink's own start-up delay" "$(awk '$1 == "sink" && $2 != "-" { print $2 }' "$work/ends.$wm" | median)"
+  printf '  %-34s %10s\n' "a plain window mapped (the floor)" "$(awk '$1 == "wm" && $2 != "-" { print $2 }' "$work/ends.$wm" | median)"
+  echo "  (X server clock against ours: $(awk '$1 == "xclock" { print $2 }' "$work/ends.$wm" | median) ms;"
+  echo "   ends with an event missing: $missing; program exits: ${exits:-none})"
+done
+echo "  (box mapped: the MapNotify of the box, of its frame under a window manager; the sink's"
+echo "   delay: from a new stream to its first sound at the sink, for a client that writes at once;"
+echo "   a plain window: from the watch's own map request of a window to its MapNotify on the root)"

@@ -270,6 +270,10 @@ void MsgBox(const QString& text, zel::MsgIcon icon, const QString& title) {
     zel::platform().messageBox(text, icon, title.isEmpty() ? kTitre : title);
 }
 
+void PrepareMsgBox(zel::MsgIcon icon, const QString& title) {
+    zel::platform().messageBoxPrepare(icon, title.isEmpty() ? kTitre : title);
+}
+
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     return zel::platform().inputBox(prompt, title, defaultText);
 }

@@ -136,5 +136,9 @@ bool SauvePlace(QWidget* window, Ligne row, Place ouverture);
 void MsgBox(const QString& text, zel::MsgIcon icon = zel::MsgIcon::None,
             const QString& title = kTitre);
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText = {});
+// Readies, hidden, the box MsgBox shows next with this icon and title:
+// called as a countdown that ends with a message starts, so that its
+// message shows at once at the end.
+void PrepareMsgBox(zel::MsgIcon icon = zel::MsgIcon::None, const QString& title = kTitre);
 
 } // namespace bZel

@@ -1,5 +1,6 @@
 #include "platform.h"
 
+#include "messagebox.h"
 #include "native.h"
 #include "twips.h"
 
@@ -10,41 +11,51 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
 
+#include <memory>
+
 namespace zel {
 
 namespace {
 
-// The program's texts break lines with CR LF, as on Windows; Qt's labels want LF.
-QString shown(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
 class QtPlatform final : public Platform {
 public:
     void messageBox(const QString& text, MsgIcon icon, const QString& title) override {
-        QMessageBox box(icon == MsgIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon, title,
-                        shown(text), QMessageBox::NoButton);
-        // A button of our own rather than the standard Ok: the standard one
-        // asks the style for its icon, and reading that picture loads every
-        // image-format plugin (and libjpeg) the first time, which made the
-        // first end message of a run late. Return and Escape close it as well.
-        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.setDefaultButton(ok);
-        box.setEscapeButton(ok);
-        box.exec();
+        // The box readied for this look, if there is one; a new one otherwise
+        // (and for a second box while the first is open).
+        std::unique_ptr<MessageBox> box;
+        if (ready_ && ready_->looks(icon, title)) box.reset(ready_.data());
+        if (box)
+            ready_.clear();
+        else
+            box = std::make_unique<MessageBox>(icon, title);
+        box->setMessage(text);
+        box->exec();
+    }
+
+    void messageBoxPrepare(MsgIcon icon, const QString& title) override {
+        if (ready_ && ready_->looks(icon, title)) return;
+        delete ready_.data();
+        ready_ = new MessageBox(icon, title);
+        // Built now, hidden: its style, fonts, icon and layout are ready, and
+        // its window exists on the display, not yet mapped.
+        ready_->ensurePolished();
+        ready_->winId();
+        // A box still readied when the program ends goes before the application.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, ready_.data(),
+                         &QObject::deleteLater);
     }
 
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override {
         QInputDialog dialog;
         dialog.setWindowTitle(title);
-        dialog.setLabelText(shown(prompt));
+        dialog.setLabelText(labelText(prompt));
         dialog.setTextValue(defaultText);
         dialog.setInputMode(QInputDialog::TextInput);
         dialog.setOkButtonText(QStringLiteral("OK"));
@@ -84,11 +95,14 @@ public:
 
 private:
     int endStatus_ = 0;
+    QPointer<MessageBox> ready_;
 };
 
 Platform* installed = nullptr;
 
 } // namespace
+
+void Platform::messageBoxPrepare(MsgIcon, const QString&) {}
 
 qint64 Platform::trueClockMs() {
     return native::trueClockMs();
@@ -127,7 +141,7 @@ bool Platform::soleOnFile(const QString& canonicalPath, std::function<void()> co
 }
 
 quint32 Platform::notify(const QString& title, const QString& body) {
-    return native::notify(title, shown(body));
+    return native::notify(title, labelText(body));
 }
 
 void Platform::withdraw(quint32 notice) {

@@ -27,6 +27,9 @@ public:
 
     // Modal message box with an OK button alone.
     virtual void messageBox(const QString& text, MsgIcon icon, const QString& title) = 0;
+    // Readies, hidden, the next message box of this icon and title, so that
+    // it shows at once (an end message). Does nothing by default.
+    virtual void messageBoxPrepare(MsgIcon icon, const QString& title);
     // Modal input box; the typed text when confirmed, "" on Cancel.
     virtual QString inputBox(const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;

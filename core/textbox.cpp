@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 namespace zel {
@@ -110,6 +111,14 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
     keptStart_ = hasSelectedText() ? int(selectionStart()) : cursorPosition();
     keptLength_ = hasSelectedText() ? int(selectedText().size()) : 0;
     QLineEdit::focusOutEvent(event);
+}
+
+void PasteArea::insertFromMimeData(const QMimeData* source) {
+    if (source && source->hasText() && source->text().size() > kLimit) {
+        if (onRefused) onRefused();
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
 }
 
 } // namespace zel

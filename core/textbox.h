@@ -5,13 +5,17 @@
 // - a click (mouse released in the box) emits clicked();
 // - the selection stays when the focus leaves, as the rules that read "the
 //   box confirmed last" need; writing the text in code leaves no selection.
+// And a multi-line area for pasted tables, which refuses a paste far larger
+// than any table before the text reaches it.
 #pragma once
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <functional>
 
 class QKeyEvent;
+class QMimeData;
 
 namespace zel {
 
@@ -44,6 +48,26 @@ protected:
 private:
     int keptStart_ = 0;
     int keptLength_ = 0;
+};
+
+// Every way text comes into the area from outside goes through
+// insertFromMimeData: Ctrl+V, Shift+Insert, the context menu's paste, the
+// middle button's paste of the selection, a drop. A text of more than kLimit
+// characters is not inserted, and onRefused runs instead. Laying out one long
+// line that the area wraps takes a time that grows with the square of its
+// length (0.5 s for 64 Ki characters, minutes for a megabyte), while the
+// game's tables are a few hundred characters.
+class PasteArea : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    static constexpr qsizetype kLimit = 16 * 1024;
+
+    using QPlainTextEdit::QPlainTextEdit;
+
+    std::function<void()> onRefused;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
 };
 
 } // namespace zel

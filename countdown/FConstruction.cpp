@@ -510,11 +510,13 @@ void FConstruction::PrepareFin(int k) {
         // With the sound option off nothing is loaded (turned on meanwhile,
         // the cue is read at the end).
         if (optionOn(Ligne::FConstruction, Colonne::Son)) PrepareSon(QString(), k);
+        if (optionOn(Ligne::FConstruction, Colonne::Message)) PrepareMsgBox();
     } else if (k == zel::kDecompteOr) {
         PrepareSon(QStringLiteral("FinOr"), -1);
     } else {
         PrepareSon(QStringLiteral("FinLibre15"), -1);
         PrepareSon(QStringLiteral("FinLibre"), -1);
+        PrepareMsgBox();
     }
 }
 

@@ -34,8 +34,9 @@ packages=(
   # tests: desktop notices on a private session bus, to a fake service of the
   # tests and to a real one (dunst), watched with dbus-monitor
   dbus dbus-daemon dbus-bin dunst
-  # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio
-  libpulse-dev
+  # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio,
+  # and measures under openbox (above) and under mutter, on a D-Bus bus of its own
+  libpulse-dev mutter
 )
 
 bash "$here/scripts/install_packages.sh" "${packages[@]}"

@@ -140,11 +140,13 @@ void FTransport::creeControles() {
     indication->setWordWrap(true);
     placeTwips(indication, 120, 2880, 1695, 795);
 
-    TCopy = new QPlainTextEdit(this);
+    TCopy = new zel::PasteArea(this);
     TCopy->setObjectName(QStringLiteral("TCopy"));
     TCopy->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TCopy->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TCopy->setTabChangesFocus(true); // the table never holds a typed tab
+    // A paste far larger than any table is refused before it is laid out.
+    TCopy->onRefused = [this] { erreurCollage(); };
     placeTwips(TCopy, 1860, 2820, 2055, 885);
 
     BTcopy = new QPushButton(QStringLiteral("X"), this);
@@ -157,7 +159,9 @@ void FTransport::creeControles() {
     TQ->onKeyPress = [this](int& key) { TQ_KeyPress(key); };
     TU->onKeyPress = [this](int& key) { TU_KeyPress(key); };
     TN->onKeyPress = [this](int& key) { TN_KeyPress(key); };
-    connect(LU, &QComboBox::currentIndexChanged, this, &FTransport::LU_Click);
+    // Every choice of the player recalculates, the unit on show chosen again
+    // too (the list's index then does not change).
+    connect(LU, &QComboBox::activated, this, &FTransport::LU_Click);
     for (int i = 0; i < zel::kResources; ++i)
         connect(ChR[i], &QCheckBox::toggled, this, [this, i] { ChR_Click(i); });
     connect(TCopy, &QPlainTextEdit::textChanged, this, &FTransport::TCopy_Change);

@@ -13,12 +13,12 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace zel {
+class PasteArea;
 class TextBox;
-}
+} // namespace zel
 
 class FTransport : public QWidget {
     Q_OBJECT
@@ -34,7 +34,7 @@ public:
     std::array<QCheckBox*, zel::kResources> ChR{};
     std::array<QComboBox*, zel::kCostColumns> LUR{}; // hidden: the cost table, one column each
     zel::TextBox* TN = nullptr;
-    QPlainTextEdit* TCopy = nullptr;
+    zel::PasteArea* TCopy = nullptr;
     QPushButton* BTcopy = nullptr;
 
     // The amount of each resource for the batch, as a number text (the

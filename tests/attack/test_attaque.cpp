@@ -321,6 +321,9 @@ TEST_F(Attaque, LaunchCountsDownWithTheBar) {
     // Both cues are readied as it starts, so that they sound without delay.
     EXPECT_EQ(fake.soundsPrepared, (QStringList{"2emeVague15", "2emeVague"}));
     EXPECT_TRUE(fake.soundsOpened.isEmpty());
+    // And the box of its end message, hidden, with the program's title.
+    ASSERT_EQ(fake.boxesPrepared.size(), 1u);
+    EXPECT_EQ(fake.boxesPrepared[0].title, QStringLiteral("ZeL"));
     EXPECT_EQ(w->Timer2->interval(), 1000);
     EXPECT_EQ(w->Timer2->timerType(), Qt::PreciseTimer);
     EXPECT_EQ(w->largeurLJ(), 0);

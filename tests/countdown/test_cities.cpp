@@ -118,6 +118,26 @@ TEST_F(Cities, AStartReadiesItsCueWhenTheSoundOptionIsOn) {
     EXPECT_TRUE(running(w, 3) && running(w, 4) && running(w, 5));
 }
 
+// The end message's box is readied, hidden, as a countdown starts, so that
+// it shows at once at the end; with the message option off none is.
+TEST_F(Cities, AStartReadiesTheEndBoxWhenTheMessageOptionIsOn) {
+    auto* w = open();
+    for (const double option : {1.0, 0.0}) {
+        fake.boxesPrepared.clear();
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = option;
+        const int i = option == 1.0 ? 2 : 6;
+        type(w, i, QStringLiteral("10"));
+        enter(w, i);
+        ASSERT_TRUE(running(w, i));
+        ASSERT_EQ(fake.boxesPrepared.size(), option == 1.0 ? 1u : 0u) << option;
+        if (option == 1.0) {
+            EXPECT_EQ(fake.boxesPrepared[0].icon, MsgIcon::None);
+            EXPECT_EQ(fake.boxesPrepared[0].title, QStringLiteral("ZeL"));
+        }
+    }
+    EXPECT_TRUE(fake.messages.empty());
+}
+
 TEST_F(Cities, TheOptionsAreReadAtTheEndOfEachCountdown) {
     auto* w = open();
     w->T[1]->setText(QStringLiteral("0:00:01"));

@@ -46,6 +46,7 @@ struct OnTopCall {
 class FakePlatform final : public Platform {
 public:
     std::vector<Message> messages;
+    std::vector<Message> boxesPrepared; // the icon and title of each readying (no text)
     std::vector<InputCall> inputs;
     std::vector<OnTopCall> onTop;
     std::vector<int> endings;
@@ -90,6 +91,9 @@ public:
     }
 
     void messageBox(const QString& text, MsgIcon icon, const QString& title) override;
+    void messageBoxPrepare(MsgIcon icon, const QString& title) override {
+        boxesPrepared.push_back({QString(), icon, title});
+    }
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override;
     void soundPrepare(const QString& path, const QString& alias) override;

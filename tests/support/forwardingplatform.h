@@ -14,6 +14,9 @@ public:
     void messageBox(const QString& text, MsgIcon icon, const QString& title) override {
         to_.messageBox(text, icon, title);
     }
+    void messageBoxPrepare(MsgIcon icon, const QString& title) override {
+        to_.messageBoxPrepare(icon, title);
+    }
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override {
         return to_.inputBox(prompt, title, defaultText);

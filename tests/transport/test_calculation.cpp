@@ -212,6 +212,47 @@ TEST_F(Calculation, ChoosingAUnitComputesFromTheCountWhenNothingWasConfirmed) {
     EXPECT_EQ(focusName(), QStringLiteral("LU"));
 }
 
+// Choosing again the unit on show is a choice like any other: it recalculates
+// after the box confirmed last, or from the count as it stands, so what was
+// typed since it was chosen is no longer left stale.
+TEST_F(Calculation, ChoosingAgainTheUnitOnShowRecalculates) {
+    struct Case {
+        const char* road;
+        std::function<void(FTransport*)> since; // after Milicien, 10 in TU, Enter
+        const char* tu;
+        const char* tq;
+        const char* tn;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"a new count typed without Enter",
+         [](FTransport* w) { type(w->TU, QStringLiteral("20")); }, "20", "4600", "60", "LU"},
+        {"a quantity typed over the result",
+         [](FTransport* w) { type(w->TQ, QStringLiteral("5000")); }, "10", "2300", "30", "TU"},
+        {"a consumption confirmed",
+         [](FTransport* w) {
+             type(w->TN, QStringLiteral("100"));
+             enter(w->TN);
+             type(w->TQ, QStringLiteral("1"));
+         },
+         "33", "7590", "99", "TN"},
+    };
+    for (const Case& c : cases) {
+        auto* w = open();
+        choose(w, Milicien);
+        type(w->TU, QStringLiteral("10"));
+        enter(w->TU);
+        c.since(w);
+        choose(w, Milicien);
+        EXPECT_EQ(w->TU->text(), QString::fromLatin1(c.tu)) << c.road;
+        EXPECT_EQ(w->TQ->text(), QString::fromLatin1(c.tq)) << c.road;
+        EXPECT_EQ(w->TN->text(), QString::fromLatin1(c.tn)) << c.road;
+        EXPECT_EQ(focusName(), QString::fromLatin1(c.focus)) << c.road;
+        w->close();
+    }
+    EXPECT_TRUE(fake.messages.empty());
+}
+
 TEST_F(Calculation, EveryChoiceMovesTheHiddenCostListsAlong) {
     auto* w = open();
     for (int unit : {Catapulte, Ravitaillement, Archer}) {

@@ -4,12 +4,21 @@
 #include "transportcases.h"
 #include "transportfixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+
+#include <functional>
+#include <memory>
 
 using namespace zel;
 using namespace zel::test;
@@ -94,6 +103,86 @@ TEST_F(Paste, ATextThatIsNoTableIsRefused) {
         EXPECT_EQ(w->TQ->text(), QStringLiteral("500")) << c.name;
         EXPECT_EQ(wagons(w), QStringLiteral("nb de wagons : 1")) << c.name;
         EXPECT_FALSE(w->CollageEnCours);
+        w->close();
+    }
+}
+
+// A table followed by short lines up to the given length: the reader takes
+// it, and the area lays it out quickly, one short line after the other.
+QString paddedTable(qsizetype length) {
+    QString text = crlf(table());
+    const QString filler = QStringLiteral("\r\n7");
+    while (text.size() + filler.size() <= length)
+        text += filler;
+    return text + QString(length - text.size(), u'7');
+}
+
+// A paste far larger than any table is refused before it reaches the area:
+// the format message, the area left empty all along (never laid out), the
+// quantity kept. Up to the limit the area takes it as any other.
+TEST_F(Paste, APasteFarLargerThanAnyTableIsRefusedBeforeItIsLaidOut) {
+    // Every way a text comes in from outside: the keys, the context menu, a drop.
+    struct Way {
+        const char* name;
+        std::function<void(FTransport*, const QString&)> paste;
+    };
+
+    const Way ways[] = {
+        {"Ctrl+V", [](FTransport* w,
+                      const QString& text) { pasteWith(w, text, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert",
+         [](FTransport* w, const QString& text) {
+             pasteWith(w, text, Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"the context menu",
+         [](FTransport* w, const QString& text) {
+             QApplication::clipboard()->setText(text);
+             std::unique_ptr<QMenu> menu(w->TCopy->createStandardContextMenu());
+             QAction* coller = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+             ASSERT_NE(coller, nullptr);
+             ASSERT_TRUE(coller->isEnabled());
+             coller->trigger();
+         }},
+        {"a drop",
+         [](FTransport* w, const QString& text) {
+             QMimeData data;
+             data.setText(text);
+             QWidget* viewport = w->TCopy->viewport();
+             const QPointF at(5, 5);
+             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                                   Qt::NoModifier);
+             QCoreApplication::sendEvent(viewport, &enter);
+             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(viewport, &drop);
+         }},
+    };
+
+    for (const Way& way : ways) {
+        for (const qsizetype length : {qsizetype(1) << 20, PasteArea::kLimit + 1}) {
+            auto* w = open();
+            quantityBefore(w);
+            paste(w, crlf(table())); // a result on show, wholly selected
+            fake.messages.clear();
+            int sizeWhileOpen = -1;
+            fake.whileMessageOpen = [&](const Message&) {
+                sizeWhileOpen = w->TCopy->document()->characterCount();
+            };
+            way.paste(w, paddedTable(length));
+            ASSERT_EQ(fake.messages.size(), 1u) << way.name << " " << length;
+            EXPECT_EQ(fake.messages[0].text, kInvalide);
+            EXPECT_EQ(fake.messages[0].icon, MsgIcon::Stop);
+            EXPECT_LE(sizeWhileOpen, 200) << way.name << ": the pasted text never came in";
+            EXPECT_EQ(area(w), QString()) << way.name;
+            EXPECT_EQ(w->TQ->text(), QStringLiteral("10200")) << way.name;
+            EXPECT_FALSE(w->CollageEnCours);
+            w->close();
+        }
+        fake.messages.clear();
+        auto* w = open();
+        way.paste(w, paddedTable(PasteArea::kLimit));
+        EXPECT_TRUE(fake.messages.empty()) << way.name;
+        EXPECT_EQ(w->TQ->text(), QStringLiteral("10200")) << way.name;
+        EXPECT_TRUE(wholeSelected(w)) << way.name;
         w->close();
     }
 }

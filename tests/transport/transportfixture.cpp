@@ -64,9 +64,14 @@ void Transport::clickBox(FTransport* w, int i) {
 }
 
 void Transport::paste(FTransport* w, const QString& text) {
+    pasteWith(w, text, Qt::Key_V, Qt::ControlModifier);
+}
+
+void Transport::pasteWith(FTransport* w, const QString& text, Qt::Key key,
+                          Qt::KeyboardModifiers modifiers) {
     QApplication::clipboard()->setText(text);
     w->TCopy->setFocus();
-    QTest::keyClick(w->TCopy, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w->TCopy, key, modifiers);
 }
 
 QString Transport::wagons(const FTransport* w) {

@@ -35,6 +35,9 @@ protected:
     static void clickBox(FTransport* w, int i);
     // Puts the text on the clipboard and pastes it into the area with Ctrl+V.
     static void paste(FTransport* w, const QString& text);
+    // The same with another paste key.
+    static void pasteWith(FTransport* w, const QString& text, Qt::Key key,
+                          Qt::KeyboardModifiers modifiers);
 
     static QString wagons(const FTransport* w);
     static QString focusName();

@@ -1,0 +1,115 @@
+// The Qt platform's message box on a real X server with a window manager:
+// its frame, as the manager drew it, fits the screen's available area and its
+// OK button is on the screen, for a short message as for one far taller than
+// the screen, which scrolls inside. The real pointer clicks OK to close it.
+#include "platform.h"
+#include "xtools.h"
+#include "zeltest.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+using namespace zel;
+using namespace zel::x11;
+
+namespace {
+
+struct Seen {
+    bool mapped = false;
+    QRect frame;  // the client's X geometry with the manager's frame extents around it
+    QRect button; // the OK button on the screen, from the client's X geometry
+    bool closedByClick = false;
+    QStringList looks; // what the window manager is told of the box, and where the focus is
+};
+
+const char* const kLooks[] = {
+    "WM_NAME",       "_NET_WM_NAME",    "WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_STATE", "WM_NORMAL_HINTS", "_MOTIF_WM_HINTS"};
+
+// Shows the real box, looks at it from outside while it is open, and
+// closes it with a click on its OK button.
+Seen showAndLook(const QString& text, bool readied = false) {
+    Seen seen;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = nullptr;
+        seen.mapped = waitFor([&] {
+            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && windowInfo(box->winId()).viewable &&
+                   !property(box->winId(), QStringLiteral("_NET_FRAME_EXTENTS")).isEmpty();
+        });
+        if (!box) return;
+        const QRect client = windowInfo(box->winId()).geometry;
+        const QStringList extents = property(box->winId(), QStringLiteral("_NET_FRAME_EXTENTS"))
+                                        .split(QStringLiteral(", "));
+        if (extents.size() == 4)
+            seen.frame = client.adjusted(-extents[0].toInt(), -extents[2].toInt(),
+                                         extents[1].toInt(), extents[3].toInt());
+        for (const char* name : kLooks)
+            seen.looks << property(box->winId(), QString::fromLatin1(name));
+        seen.looks << (QApplication::focusWidget()
+                           ? QApplication::focusWidget()->metaObject()->className()
+                           : "none");
+        if (auto* ok = box->findChild<QPushButton*>()) {
+            seen.button = QRect(client.topLeft() + ok->mapTo(box, QPoint(0, 0)), ok->size());
+            click(1, seen.button.center());
+            seen.closedByClick = waitFor([&] { return !box->isVisible(); }, 3000);
+        }
+        if (box->isVisible()) box->accept(); // never left open
+    });
+    if (readied) qtPlatform().messageBoxPrepare(MsgIcon::None, QStringLiteral("ZeL"));
+    qtPlatform().messageBox(text, MsgIcon::None, QStringLiteral("ZeL"));
+    return seen;
+}
+
+class RealBox : public test::ZelTest {};
+
+TEST_F(RealBox, ItsFrameAndItsOkButtonAreOnTheScreen) {
+    QString words, lines;
+    while (words.size() < 24 * 1024)
+        words += QStringLiteral("message ");
+    while (lines.size() < 24 * 1024)
+        lines += QStringLiteral("Rendez-vous\r\n");
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a short message", QStringLiteral("Fin de Construction pour la ville  1")},
+        {"24 KB of words", words},
+        {"24 KB of lines", lines},
+    };
+    // Shown as it is built, and readied ahead then shown.
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const Case& c : cases) {
+        for (const bool readied : {false, true}) {
+            const Seen seen = showAndLook(c.text, readied);
+            ASSERT_TRUE(seen.mapped) << c.name;
+            EXPECT_TRUE(room.contains(seen.frame))
+                << c.name << ": frame " << seen.frame.width() << "x" << seen.frame.height() << "+"
+                << seen.frame.x() << "+" << seen.frame.y();
+            EXPECT_TRUE(room.contains(seen.button)) << c.name;
+            EXPECT_TRUE(seen.closedByClick) << c.name;
+        }
+    }
+}
+
+// A box readied ahead, hidden, is the box shown without it: the same title,
+// kind, modality, hints and place, the focus on its button.
+TEST_F(RealBox, AReadiedBoxIsTheSameBox) {
+    const QString text = QStringLiteral("Fin de Formation pour la ville  3");
+    const Seen plain = showAndLook(text);
+    const Seen readied = showAndLook(text, true);
+    ASSERT_TRUE(plain.mapped && readied.mapped);
+    ASSERT_EQ(plain.looks.size(), int(std::size(kLooks)) + 1);
+    EXPECT_TRUE(plain.looks[0].contains(QStringLiteral("ZeL"))) << plain.looks[0].toStdString();
+    EXPECT_EQ(plain.looks.last(), QStringLiteral("QPushButton"));
+    EXPECT_EQ(readied.looks, plain.looks);
+    EXPECT_EQ(readied.frame, plain.frame);
+    EXPECT_EQ(readied.button, plain.button);
+    EXPECT_TRUE(readied.closedByClick);
+}
+
+} // namespace
