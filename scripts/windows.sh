@@ -52,8 +52,11 @@ bash "$here/scripts/install_packages.sh" "${packages[@]}"
 
 qt_version=$(dpkg-query -W -f='${source:Version}' libqt6core6)
 qt_upstream=${qt_version%%+*}
-host_cmake=$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6/Qt6Config.cmake$')")
-host_cmake=$(dirname "$host_cmake")
+# grep reads the whole list (no -m1): a reader that stops early would end
+# dpkg -L with a broken pipe, and that counts as a failure here.
+host_config=$(dpkg -L qt6-base-dev | grep '/cmake/Qt6/Qt6Config.cmake$') ||
+  fail "the host Qt's CMake files are not where qt6-base-dev puts them"
+host_cmake=$(dirname "$(dirname "${host_config%%$'\n'*}")")
 
 begin "the cache folder"
 mkdir -p "$cache" 2>/dev/null || fail "cannot make $cache (set ZEL_CACHE to another folder)"
