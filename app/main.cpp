@@ -6,12 +6,14 @@
 #include "commandline.h"
 #include "forms.h"
 #include "pictures.h"
+#include "platformchoice.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -21,6 +23,18 @@ namespace {
 zel::CommandLine readCommandLine(int argc, char* argv[]) {
     QCoreApplication probe(argc, argv);
     return zel::ReadCommandLine(QCoreApplication::arguments());
+}
+
+// Qt ends the program with abort() when no platform plugin it was asked for
+// can start (an unknown QT_QPA_PLATFORM, no display): while the application
+// object is made, its fatal message is printed as Qt prints it and the
+// program ends with a failure status of its own instead.
+QtMessageHandler qtHandler = nullptr;
+void startingHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    qtHandler(type, context, text);
+    if (type != QtFatalMsg) return;
+    std::fflush(stderr);
+    std::_Exit(zel::kNoWindowSystem);
 }
 
 } // namespace
@@ -39,7 +53,14 @@ int main(int argc, char* argv[]) {
         break;
     }
 
+    // On X11 wherever there is an X display, unless the player chose.
+    if (const QByteArray asked =
+            zel::platformToAskFor(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
+        !asked.isEmpty())
+        qputenv("QT_QPA_PLATFORM", asked);
+    qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtHandler);
     QApplication::setApplicationName(QStringLiteral("ZeL"));
     QApplication::setWindowIcon(zel::iconOf(QStringLiteral(":/pictures/icon.svg")));
     zel::NumberFormat::setUser(zel::NumberFormat::fromLocale(QLocale::system()));

@@ -1,5 +1,6 @@
 #include "FAttaque.h"
 
+#include "annonce.h"
 #include "attack_rules.h"
 #include "bzel.h"
 #include "controls.h"
@@ -33,10 +34,13 @@ constexpr int kHauteur = 7185;
 // The bar: LJB is its frame, LJ grows in front of it up to the frame's width.
 constexpr int kBarreLeft = 60, kBarreTop = 6660, kBarreLargeur = 2475, kBarreHauteur = 255;
 
-// The militia are always unit kind 1, whatever the boxes say.
-constexpr int kMilicien = 1;
-
 const QColor kRouge{192, 0, 0};
+
+// How a unit kind moves, as Unites holds it now.
+zel::Pace allure(int unite) {
+    return {Unites(unite, UnitesColumn::InitialTime).number(),
+            Unites(unite, UnitesColumn::ConstantTime).number()};
+}
 
 QColor couleurFenetre() {
     return QGuiApplication::palette().color(QPalette::Base);
@@ -59,8 +63,6 @@ const Legende kLegendes[] = {
     {6, "Reste :", 60, 5490, 1455, 255, false},
     {1, "Temps écoulé :", 60, 6420, 2475, 255, true},
 };
-
-const char* const kRomains[4] = {"I", "II", "III", "IV"};
 
 } // namespace
 
@@ -95,7 +97,7 @@ void FAttaque::creeControles() {
     zel::setTextColor(LVille, zel::colours::darkBlue);
     placeTwips(LVille, 1080, 60, 1485, 315);
 
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < zel::kUnitKinds; ++i) {
         auto* box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("ChU(%1)").arg(i));
         box->setBackgroundRole(QPalette::Window); // a button would fill with the button colour
@@ -194,25 +196,26 @@ void FAttaque::creeControles() {
     Timer1->setInterval(38000);
 
     setTabOrder(LVille, ChU[0]);
-    for (int i = 1; i < 12; ++i)
+    for (int i = 1; i < zel::kUnitKinds; ++i)
         setTabOrder(ChU[i - 1], ChU[i]);
-    setTabOrder(ChU[11], TCoor);
+    setTabOrder(ChU.back(), TCoor);
     setTabOrder(TCoor, BLancer);
 }
 
 void FAttaque::Form_Load() {
-    for (int k = 0; k < 4; ++k) {
-        const QString x = Villes(k, 0).text(), y = Villes(k, 1).text();
+    for (int k = 0; k < zel::kCities; ++k) {
+        const QString x = Villes(k, VillesColumn::X).text(), y = Villes(k, VillesColumn::Y).text();
         // Entry k must stay city k: the list ends at the first hidden city.
         if (x == u"-" || y == u"-") break;
-        LVille->addItem(QString::fromLatin1(kRomains[k]) + QStringLiteral(" - ") + x + u',' + y);
+        LVille->addItem(zel::cityNumeral(k) + QStringLiteral(" - ") + x + u',' + y);
     }
     if (LVille->count() > 0) LVille->setCurrentIndex(0);
 
     const QStringList& noms = NomsUnites();
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < zel::kUnitKinds; ++i) {
         ChU[i]->setText(noms[i]);
-        if (Unites(i, 2).text() == u"oui") ChU[i]->setChecked(true); // runs the guard
+        // Runs the guard.
+        if (Unites(i, UnitesColumn::Army).text() == u"oui") ChU[i]->setChecked(true);
     }
 
     const Place place = PlaceFenetre(this, Ligne::FAttaque);
@@ -220,8 +223,7 @@ void FAttaque::Form_Load() {
     TopOuverture = place.top;
 
     show();
-    if (Fenetres(Ligne::FAttaque, Colonne::ToujoursVisible).number() != 0)
-        SetOnTop(this, Ordre::Topmost);
+    if (optionOn(Ligne::FAttaque, Colonne::ToujoursVisible)) SetOnTop(this, Ordre::Topmost);
     Reinitialise(QString());
 }
 
@@ -257,7 +259,8 @@ void FAttaque::Calcule() {
                               "dans les paramètres."));
         return;
     }
-    const auto d = zel::Distance(Villes(k, 0).number(), Villes(k, 1).number(), cible);
+    const auto d = zel::Distance(Villes(k, VillesColumn::X).number(),
+                                 Villes(k, VillesColumn::Y).number(), cible);
     if (!d) {
         // Only a negative Y of hundreds of digits gets here: no distance to show.
         MsgBox(QStringLiteral("Coordonnée Y incorrecte"));
@@ -265,12 +268,11 @@ void FAttaque::Calcule() {
     }
     LDist->setText(zel::DistanceText(*d));
 
-    const zel::Pace milice{Unites(kMilicien, 0).number(), Unites(kMilicien, 1).number()};
-    TMili->setText(HMS(zel::TravelTime(milice, *d)));
+    TMili->setText(HMS(zel::TravelTime(allure(zel::kMilitia), *d)));
 
     QList<zel::Pace> armee;
-    for (int u = 0; u < 12; ++u)
-        if (ChU[u]->isChecked()) armee.append({Unites(u, 0).number(), Unites(u, 1).number()});
+    for (int u = 0; u < zel::kUnitKinds; ++u)
+        if (ChU[u]->isChecked()) armee.append(allure(u));
     TArm->setText(HMS(zel::TravelTime(zel::ArmyPace(armee), *d)));
 
     TCoor->selectWhole();
@@ -314,8 +316,7 @@ void FAttaque::BLancer_Click() {
     setLargeurLJ(0);
     // The cues are readied now, so that they sound without delay.
     PrepareSon(QStringLiteral("2emeVague15"), -1);
-    if (Fenetres(Ligne::FAttaque, Colonne::Son).number() == 1)
-        PrepareSon(QStringLiteral("2emeVague"), -1);
+    if (optionOn(Ligne::FAttaque, Colonne::Son)) PrepareSon(QStringLiteral("2emeVague"), -1);
     const qint64 maintenant = zel::platform().trueClockMs();
     if (SecondesTotal == 0) {
         // Nothing to wait for: the second wave goes now.
@@ -349,17 +350,17 @@ void FAttaque::Timer2_Timer() {
 void FAttaque::FinDecompte() {
     decompte_.stop();
     // The options are read now: a change made during the countdown counts.
-    if (Fenetres(Ligne::FAttaque, Colonne::Son).number() == 1)
-        JoueSon(QStringLiteral("2emeVague"), -1);
-    if (Fenetres(Ligne::FAttaque, Colonne::Message).number() == 1) {
-        QPointer<FAttaque> self(this);
-        MsgBox(QStringLiteral("Temps écoulé = ") + QString::number(SecondesEcoulees) +
-               QStringLiteral(" secondes\r\n\r\n") +
-               (MiliciensEnPremier ? QStringLiteral("Lancer l'armée")
-                                   : QStringLiteral("Lancer les miliciens")) +
-               u'.');
-        if (!self) return;
-    }
+    if (optionOn(Ligne::FAttaque, Colonne::Son)) JoueSon(QStringLiteral("2emeVague"), -1);
+    const bool message = optionOn(Ligne::FAttaque, Colonne::Message);
+    QPointer<FAttaque> self(this);
+    AnnonceFin(this,
+               QStringLiteral("Temps écoulé = ") + QString::number(SecondesEcoulees) +
+                   QStringLiteral(" secondes\r\n\r\n") +
+                   (MiliciensEnPremier ? QStringLiteral("Lancer l'armée")
+                                       : QStringLiteral("Lancer les miliciens")) +
+                   u'.',
+               message, message);
+    if (!self) return;
     Reinitialise(QString());
 }
 
@@ -388,7 +389,7 @@ void FAttaque::Reinitialise(const QString& origine) {
 }
 
 void FAttaque::ChU_Click(int i) {
-    if (!ChU[i]->isChecked() || Unites(i, 1).text() != u"0") return;
+    if (!ChU[i]->isChecked() || Unites(i, UnitesColumn::ConstantTime).text() != u"0") return;
     MsgBox(QStringLiteral("Vous ne pouvez pas sélectionner cette unité sans en avoir renseigné "
                           "les temps dans les paramètres"));
     ChU[i]->setChecked(false); // runs the guard again, which lets it be

@@ -34,7 +34,7 @@ public:
     // Controls, named as in the window's layout.
     std::array<QLabel*, 8> zL{};
     QComboBox* LVille = nullptr;
-    std::array<QCheckBox*, 12> ChU{};
+    std::array<QCheckBox*, zel::kUnitKinds> ChU{};
     attaque::EntryBox* TCoor = nullptr;
     QLabel* LDist = nullptr;
     QLineEdit* TMili = nullptr;

@@ -7,9 +7,9 @@
 
 inline void fillStripTables() {
     zel::NumberFormat::setUser(zel::NumberFormat::french());
-    for (int k = 0; k < 4; ++k) {
-        bZel::Villes(k, 0) = QString::number(100 + k);
-        bZel::Villes(k, 1) = QString::number(200 + k);
+    for (int k = 0; k < zel::kCities; ++k) {
+        bZel::Villes(k, bZel::VillesColumn::X) = QString::number(100 + k);
+        bZel::Villes(k, bZel::VillesColumn::Y) = QString::number(200 + k);
     }
     using bZel::Colonne;
     using bZel::Ligne;

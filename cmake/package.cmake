@@ -28,9 +28,17 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # The dependencies come from the libraries the program and its sound
-  # module link (dpkg-shlibdeps, from dpkg-dev); Qt's xcb platform plugin
-  # comes with libqt6gui6, its sound back ends with libqt6multimedia6.
+  # module link (dpkg-shlibdeps, from dpkg-dev); its sound back ends come
+  # with libqt6multimedia6. The program asks for Qt's xcb platform plugin
+  # wherever there is an X display (XWayland too): on Debian 12 that plugin
+  # and the libraries it needs come with libqt6gui6 itself (qt6-qpa-plugins
+  # holds only the VNC one), named here so that it stays a dependency even
+  # if the program stopped linking the library. The Wayland plugin, for a
+  # player who chooses it or has no X, is only suggested: there the strip can
+  # be neither placed nor kept on top.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 

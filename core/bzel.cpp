@@ -15,6 +15,10 @@ zel::UnitesGrid Unites;
 zel::FenetresGrid Fenetres;
 QString MargeSaisie;
 
+bool optionOn(Ligne row, Colonne option) {
+    return zel::optionOn(option, Fenetres(row, option).number());
+}
+
 const QStringList& NomsUnites() {
     static const QStringList names = {
         QStringLiteral("Unité de Ravitaillement"),
@@ -157,9 +161,10 @@ QString DossierSons() {
 QString CheminDecomptes() {
     const QFileInfo param(CheminParam());
     const QString suffix = QStringLiteral(".decomptes");
-    // Never the settings file itself, whatever it is called.
-    const QString name = param.suffix() == suffix.mid(1) ? param.fileName() + suffix
-                                                         : param.completeBaseName() + suffix;
+    // Never the settings file itself, whatever it is called, nor the same
+    // file under another case of its name (one file on Windows).
+    const bool sameSuffix = param.suffix().compare(suffix.mid(1), Qt::CaseInsensitive) == 0;
+    const QString name = sameSuffix ? param.fileName() + suffix : param.completeBaseName() + suffix;
     return param.dir().filePath(name);
 }
 
@@ -241,12 +246,18 @@ void SetOnTop(QWidget* window, Ordre order) {
 }
 
 Place PlaceFenetre(QWidget* window, Ligne row) {
+    // Where the window system places windows itself, it opens where that puts
+    // it, and the stored place is kept for a later run that places it.
+    if (!zel::platform().placesWindows()) return {zel::leftTwips(window), zel::topTwips(window)};
     zel::moveTwips(window, Fenetres(row, Colonne::Left).number(),
                    Fenetres(row, Colonne::Top).number());
+    zel::forms::bringOnScreen(window);
     return {zel::leftTwips(window), zel::topTwips(window)};
 }
 
 bool SauvePlace(QWidget* window, Ligne row, Place ouverture) {
+    // There the program never learns where its window is: nothing to save.
+    if (!zel::platform().placesWindows()) return false;
     const int left = zel::leftTwips(window), top = zel::topTwips(window);
     if (left == ouverture.left && top == ouverture.top) return false;
     Fenetres(row, Colonne::Left) = double(left);

@@ -18,16 +18,22 @@ using zel::Cell;
 using zel::Colonne;
 using zel::Fenetre;
 using zel::Ligne;
+using zel::UnitesColumn;
+using zel::VillesColumn;
 
-// Villes: rows 0-3 cities I-IV, columns X, Y (texts, "-" hides the city).
+// The three tables, their rows, columns and spare rows named in names.h.
+// Villes: a row for each city (0 to kCities - 1), columns X, Y (texts, "-"
+// hides the city).
 extern zel::VillesGrid Villes;
-// Unites: rows 0-11 the unit kinds, columns initial time, constant time,
-// army flag ("oui" or " ").
+// Unites: a row for each unit kind (0 to kUnitKinds - 1), columns initial
+// time, constant time, army flag ("oui" or " ").
 extern zel::UnitesGrid Unites;
 // Fenetres: rows FConstruction, FAttaque, FTransport; columns Left, Top,
-// always on top, message, sound (for FTransport: wagon capacity, unused);
-// both named in names.h.
+// always on top, message, sound (for FTransport: wagon capacity, unused).
 extern zel::FenetresGrid Fenetres;
+
+// Whether the window's option is on as Fenetres holds it now (zel::optionOn).
+bool optionOn(Ligne row, Colonne option);
 
 // Four CR LF pairs put ahead of the parameters window's input prompts.
 extern QString MargeSaisie;
@@ -35,7 +41,7 @@ extern QString MargeSaisie;
 // The application's title, borne by every message box given no title.
 inline const QString kTitre = QStringLiteral("ZeL");
 
-// The twelve unit kinds, in the order of every table and list.
+// The names of the unit kinds (kUnitKinds), in the order of every table and list.
 const QStringList& NomsUnites();
 
 // Start: settles which settings file this run uses (making the player's
@@ -113,13 +119,17 @@ struct Place {
     int top = 0;
 };
 
-// Moves a window to the Left and Top stored in its row of Fenetres and
+// Moves a window to the Left and Top stored in its row of Fenetres, or onto
+// the nearest screen when it could not be grabbed there (a screen gone), and
 // returns the place it then has, to record as LeftOuverture/TopOuverture.
+// Where the window system places windows itself (Wayland) it leaves the
+// window where that puts it.
 Place PlaceFenetre(QWidget* window, Ligne row);
 
 // The closing step of a window that saves its place: when it is no longer
 // where its load step left it, stores its Left and Top in its row of
-// Fenetres and writes the file. Returns whether it wrote.
+// Fenetres and writes the file. Returns whether it wrote. Where the window
+// system places windows itself it never writes: the place is not known.
 bool SauvePlace(QWidget* window, Ligne row, Place ouverture);
 
 // Modal boxes through the platform.

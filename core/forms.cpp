@@ -1,5 +1,9 @@
 #include "forms.h"
 
+#include "platform.h"
+#include "screenplace.h"
+#include "twips.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
@@ -59,6 +63,15 @@ void whenFrameKnown(QWidget* window, std::function<void()> then) {
         return;
     }
     new FrameWatch(window, std::move(then));
+}
+
+void bringOnScreen(QWidget* window) {
+    QList<QRect> areas;
+    for (const QRect& a : platform().screenAreasTwips())
+        areas << twipsRect(a.x(), a.y(), a.width(), a.height());
+    const QRect frame = window->frameGeometry();
+    const QPoint place = placeOnScreens(frame, areas);
+    if (place != frame.topLeft()) window->move(place);
 }
 
 void define(Fenetre fenetre, Factory factory) {

@@ -39,6 +39,12 @@ QWidget* find(Fenetre fenetre);
 // has framed the mapped window). A window that gets no frame never runs it.
 void whenFrameKnown(QWidget* window, std::function<void()> then);
 
+// Puts a window whose frame, where it now is, could not be grabbed on any
+// screen onto the nearest screen, whole; leaves a reachable one where it is.
+// Done at its load step, before it is shown: the frame is then the window's
+// size, with the platform's frame around it where that is already known.
+void bringOnScreen(QWidget* window);
+
 // Forgets every open instance and every definition (tests).
 void reset();
 

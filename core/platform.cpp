@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
+#include <QWindow>
 
 namespace zel {
 
@@ -97,12 +98,44 @@ qint64 Platform::wallClockMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+QList<QRect> Platform::screenAreasTwips() {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect a = screen->availableGeometry();
+        areas << QRect(pxToTwips(a.x()), pxToTwips(a.y()), pxToTwips(a.width()),
+                       pxToTwips(a.height()));
+    }
+    return areas;
+}
+
+bool Platform::placesWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool Platform::moveBySystem(QWidget* window) {
+    if (placesWindows() || !window) return false;
+    QWindow* handle = window->windowHandle();
+    return handle && handle->startSystemMove();
+}
+
 QByteArray Platform::bootId() {
     return native::bootId();
 }
 
 bool Platform::soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) {
     return native::soleOnFile(canonicalPath, std::move(comeForward));
+}
+
+quint32 Platform::notify(const QString& title, const QString& body) {
+    return native::notify(title, shown(body));
+}
+
+void Platform::withdraw(quint32 notice) {
+    native::withdraw(notice);
+}
+
+void Platform::markUrgent(QWidget* window) {
+    if (window) QApplication::alert(window->window());
 }
 
 Platform& qtPlatform() {

@@ -1,11 +1,14 @@
-// Every call that leaves the program goes through this one interface: message
-// and input boxes, sound, layering, ending the program, the screen, the
-// executable's folder and the player's configuration folder. The Qt
-// implementation is the default; tests install a fake that records messages
-// and answers input boxes from a script.
+// The calls to the system that tests fake or watch go through this
+// interface: message and input boxes, sound, layering, ending the program,
+// the screen, the executable's folder, the player's configuration folder,
+// the clocks, desktop notices and the urgent mark. Files (the settings, the
+// kept countdowns, the cues' presence) are read and written directly, in a
+// folder the tests choose. The Qt implementation is the default; tests
+// install a fake that records messages and answers input boxes from a script.
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
@@ -44,6 +47,17 @@ public:
     // Geometry, in twips, of the screen that shows the given window (the
     // primary screen when none is given or it is not shown).
     virtual QRect screenTwips(const QWidget* window) = 0;
+    // The usable area (without the desktop's panels) of every screen now
+    // there, in twips.
+    virtual QList<QRect> screenAreasTwips();
+    // Whether the window system lets the program place its windows and keep
+    // one above the others, as X11 and Windows do; a Wayland compositor does
+    // neither, and tells no window where it is.
+    virtual bool placesWindows();
+    // Hands the drag of a window, its button down, to the window system, which
+    // moves the window itself; false when it cannot (and where the program
+    // places its windows itself).
+    virtual bool moveBySystem(QWidget* window);
     // The folder of the running executable, without a trailing separator.
     virtual QString executableFolder() = 0;
     // The folder of the player's own settings of ZeL, without a trailing
@@ -68,6 +82,16 @@ public:
     // comeForward here, on the GUI thread. Nothing is written on the disk, and
     // nothing stays behind a program that was killed.
     virtual bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
+    // A notice on the desktop (its notification service) beside an end's box,
+    // so that an end reaches a player whose desktop keeps the box behind a
+    // full-screen window. Sent in the background: returns at once, whether or
+    // not a service answers. The number it gives withdraws it; 0 is none.
+    virtual quint32 notify(const QString& title, const QString& body);
+    // Takes a notice off the desktop; nothing for 0 or one already gone.
+    virtual void withdraw(quint32 notice);
+    // Marks the window as asking for the player (taskbar, urgent hint) until
+    // the player goes to it.
+    virtual void markUrgent(QWidget* window);
 };
 
 // The platform in use; the Qt one unless another is installed.

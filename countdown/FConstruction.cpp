@@ -2,6 +2,7 @@
 
 #include "Image.h"
 #include "ImageAccessible.h"
+#include "annonce.h"
 #include "forms.h"
 #include "keptfile.h"
 #include "look.h"
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -27,9 +29,10 @@ using zel::placeTwips;
 
 namespace {
 
-constexpr int kLargeur = 2625;                       // window width, twips
-constexpr int kHautLigne[4] = {330, 630, 930, 1230}; // label tops of the city rows
-constexpr int kHauteurSansVille = 330;               // city I hidden: the title strip alone
+constexpr int kLargeur = 2625;                      // window width, twips
+constexpr int kHautLigne[] = {330, 630, 930, 1230}; // label tops of the city rows
+static_assert(std::size(kHautLigne) == zel::kCities);
+constexpr int kHauteurSansVille = 330; // city I hidden: the title strip alone
 
 const QString kInfoBulle[2] = {QStringLiteral("Construction"), QStringLiteral("Formation")};
 
@@ -195,12 +198,12 @@ void FConstruction::creeBandeau() {
 }
 
 void FConstruction::creeVilles() {
-    static const char* romains[4] = {"I", "II", "III", "IV"};
     // Indices of the "C" and "F" labels of each row, as laid out.
-    static const int labelC[4] = {0, 3, 6, 10};
-    static const int labelF[4] = {1, 2, 5, 9};
-    for (int k = 0; k < 4; ++k) {
-        auto* ville = new QLabel(QString::fromLatin1(romains[k]), this);
+    static const int labelC[] = {0, 3, 6, 10};
+    static const int labelF[] = {1, 2, 5, 9};
+    static_assert(std::size(labelC) == zel::kCities && std::size(labelF) == zel::kCities);
+    for (int k = 0; k < zel::kCities; ++k) {
+        auto* ville = new QLabel(zel::cityNumeral(k), this);
         ville->setObjectName(QStringLiteral("LVille(%1)").arg(k));
         ville->setAlignment(Qt::AlignCenter);
         ville->setFont(zel::verdana(8.25));
@@ -219,16 +222,17 @@ void FConstruction::creeVilles() {
         }
     }
 
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < zel::kCityBoxes; ++i) {
         auto* box = new zel::TextBox(this);
         box->setObjectName(QStringLiteral("T(%1)").arg(i));
         box->setAlignment(Qt::AlignCenter);
         box->setFont(zel::verdana(8.25));
-        box->setToolTip(kInfoBulle[i % 2]);
+        box->setToolTip(kInfoBulle[i % zel::kBoxesPerCity]);
         box->setFocusPolicy(Qt::ClickFocus);
         zel::setBackground(box, zel::colours::white);
         zel::setTextColor(box, zel::colours::darkBlue);
-        placeTwips(box, i % 2 == 0 ? 540 : 1680, kHautLigne[i / 2] - 30, 855, 255);
+        placeTwips(box, i % zel::kBoxesPerCity == 0 ? 540 : 1680,
+                   kHautLigne[i / zel::kBoxesPerCity] - 30, 855, 255);
         box->onKeyPress = [this, i](int& key) { T_KeyPress(i, key); };
         connect(box, &zel::TextBox::clicked, this, [this, i] { T_Click(i); });
         // The box shows its countdown's text, and what is typed or pasted
@@ -244,23 +248,25 @@ void FConstruction::creeVilles() {
         connect(timer, &QTimer::timeout, this, [this, i] { Timer1_Timer(i); });
         Timer1[i] = timer;
     }
-    for (int i = 1; i < 8; ++i)
+    for (int i = 1; i < zel::kCityBoxes; ++i)
         setTabOrder(T[i - 1], T[i]);
 }
 
 void FConstruction::Form_Load() {
-    if (Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible).number() != 0)
-        SetOnTop(this, Ordre::Topmost);
+    if (optionOn(Ligne::FConstruction, Colonne::ToujoursVisible)) SetOnTop(this, Ordre::Topmost);
 
     int k = 0;
-    for (; k < 4; ++k) {
-        if (Villes(k, 0).text() == u"-" || Villes(k, 1).text() == u"-") break;
-        const QString coord = Villes(k, 0).text() + u',' + Villes(k, 1).text();
+    for (; k < zel::kCities; ++k) {
+        const QString x = Villes(k, VillesColumn::X).text(), y = Villes(k, VillesColumn::Y).text();
+        if (x == u"-" || y == u"-") break;
+        const QString coord = x + u',' + y;
         LVille[k]->setToolTip(coord);
-        T[2 * k]->setToolTip(QStringLiteral("Temps restant de construction pour ") + coord);
-        T[2 * k]->setFocusPolicy(Qt::StrongFocus);
-        T[2 * k + 1]->setToolTip(QStringLiteral("Temps restant de formation pour ") + coord);
-        T[2 * k + 1]->setFocusPolicy(Qt::StrongFocus);
+        zel::TextBox* construction = T[zel::kBoxesPerCity * k];
+        zel::TextBox* formation = T[zel::kBoxesPerCity * k + 1];
+        construction->setToolTip(QStringLiteral("Temps restant de construction pour ") + coord);
+        construction->setFocusPolicy(Qt::StrongFocus);
+        formation->setToolTip(QStringLiteral("Temps restant de formation pour ") + coord);
+        formation->setFocusPolicy(Qt::StrongFocus);
     }
     villesAffichees_ = k;
 
@@ -301,15 +307,17 @@ void FConstruction::Timer1_Timer(int i) {
     if (tick.event != zel::Countdown::Event::End) return;
     // Shown red and kept as ended already, before the message, which may
     // stay open for long.
-    if (Fenetres(Ligne::FConstruction, Colonne::Son).number() == 1) JoueSon(QString(), i);
-    if (Fenetres(Ligne::FConstruction, Colonne::Message).number() == 1) MsgBox(MessageFin(i));
+    if (optionOn(Ligne::FConstruction, Colonne::Son)) JoueSon(QString(), i);
+    const bool message = optionOn(Ligne::FConstruction, Colonne::Message);
+    AnnonceFin(this, MessageFin(i), message, message);
     if (isMinimized()) showNormal();
 }
 
 QString FConstruction::MessageFin(int i) const {
     return QStringLiteral("Fin de ") +
-           (i % 2 == 0 ? QStringLiteral("Construction") : QStringLiteral("Formation")) +
-           QStringLiteral(" pour la ville ") + u' ' + QString::number(i / 2 + 1);
+           (i % zel::kBoxesPerCity == 0 ? QStringLiteral("Construction")
+                                        : QStringLiteral("Formation")) +
+           QStringLiteral(" pour la ville ") + u' ' + QString::number(i / zel::kBoxesPerCity + 1);
 }
 
 // Gold stopwatch: the remaining time is the tooltip of its button.
@@ -327,7 +335,9 @@ void FConstruction::IOr_Click(int) {
 void FConstruction::TimerOr_Timer() {
     const zel::Countdown::Tick tick = TimerOr->tick();
     Montre(zel::kDecompteOr);
-    if (tick.event == zel::Countdown::Event::End) JoueSon(QStringLiteral("FinOr"), -1);
+    if (tick.event != zel::Countdown::Event::End) return;
+    JoueSon(QStringLiteral("FinOr"), -1);
+    AnnonceFin(this, kFinOr, optionOn(Ligne::FConstruction, Colonne::Message), false);
 }
 
 // Free countdown: the time and the message are asked for; the countdown runs
@@ -360,10 +370,10 @@ void FConstruction::TimerLibre_Timer() {
     }
     if (tick.event != zel::Countdown::Event::End) return;
     JoueSon(QStringLiteral("FinLibre"), -1);
-    if (!MessageLibre.isEmpty()) {
-        MsgBox(MessageLibre);
-        MessageLibre.clear();
-    }
+    const bool boite = !MessageLibre.isEmpty();
+    AnnonceFin(this, boite ? MessageLibre : kFinLibre,
+               optionOn(Ligne::FConstruction, Colonne::Message), boite);
+    if (boite) MessageLibre.clear();
 }
 
 // Each countdown on its controls: a city box shows its text, white when idle,
@@ -373,7 +383,7 @@ void FConstruction::TimerLibre_Timer() {
 
 void FConstruction::Montre(int k) {
     const zel::Countdown& decompte = decomptes_[k];
-    if (k < 8) {
+    if (k < zel::kCityBoxes) {
         if (T[k]->text() != decompte.text()) T[k]->setText(decompte.text());
         const QColor couleur = decompte.running() ? zel::colours::lightOrange
                                : decompte.ended() ? zel::colours::red
@@ -391,8 +401,11 @@ void FConstruction::Montre(int k) {
 
 // Dragging by the title strip, with any button and no limit to the screen:
 // the window follows the pointer, which keeps the spot of the strip it grabbed.
+// Where the window system places windows itself (Wayland), it is asked to
+// move the window instead.
 
 void FConstruction::Ltitre_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float x, float y) {
+    if (zel::platform().moveBySystem(this)) return;
     Deplacement = true;
     XClic = x;
     YClic = y;
@@ -457,7 +470,7 @@ void FConstruction::ReprendDecomptes() {
         if (!(*lu.kept)[k]) continue;
         const zel::KeptCountdown& garde = *(*lu.kept)[k];
         // The box of a city no longer shown cannot be seen or reached.
-        if (k < 8 && k / 2 >= villesAffichees_) {
+        if (k < zel::kCityBoxes && k / zel::kBoxesPerCity >= villesAffichees_) {
             change = true;
             continue;
         }
@@ -468,10 +481,10 @@ void FConstruction::ReprendDecomptes() {
                 finis << kFinOr;
             else if (k == zel::kDecompteLibre)
                 finis << (garde.message.isEmpty() ? kFinLibre : garde.message);
-            else if (Fenetres(Ligne::FConstruction, Colonne::Message).number() == 1)
+            else if (optionOn(Ligne::FConstruction, Colonne::Message))
                 finis << MessageFin(k);
         }
-        if (ou.ended && k >= 8) continue; // the button stays idle
+        if (ou.ended && k >= zel::kCityBoxes) continue; // the button stays idle
         Reprend(k, garde, ou);
         // Kept again from now when it was kept in another boot (or before
         // the boot was kept), so that the next start counts from here. Within
@@ -486,14 +499,17 @@ void FConstruction::ReprendDecomptes() {
     // Once, when the window is on the screen; no cue at the start.
     if (!finis.isEmpty())
         QTimer::singleShot(0, this,
-                           [texte = finis.join(QStringLiteral("\r\n"))] { MsgBox(texte); });
+                           [this, texte = finis.join(QStringLiteral("\r\n")),
+                            notice = optionOn(Ligne::FConstruction, Colonne::Message)] {
+                               AnnonceFin(this, texte, notice, true);
+                           });
 }
 
 void FConstruction::PrepareFin(int k) {
-    if (k < 8) {
+    if (k < zel::kCityBoxes) {
         // With the sound option off nothing is loaded (turned on meanwhile,
         // the cue is read at the end).
-        if (Fenetres(Ligne::FConstruction, Colonne::Son).number() == 1) PrepareSon(QString(), k);
+        if (optionOn(Ligne::FConstruction, Colonne::Son)) PrepareSon(QString(), k);
     } else if (k == zel::kDecompteOr) {
         PrepareSon(QStringLiteral("FinOr"), -1);
     } else {
@@ -519,7 +535,7 @@ void FConstruction::Reprend(int k, const zel::KeptCountdown& garde, const zel::R
 std::optional<zel::KeptCountdown> FConstruction::EtatDecompte(int k) const {
     const zel::KeptMoment maintenant{zel::platform().wallClockMs(), zel::platform().bootId(),
                                      zel::platform().trueClockMs()};
-    auto garde = zel::keptOf(decomptes_[k], k < 8, maintenant);
+    auto garde = zel::keptOf(decomptes_[k], k < zel::kCityBoxes, maintenant);
     if (garde && k == zel::kDecompteLibre) garde->message = MessageLibre;
     return garde;
 }

@@ -32,9 +32,9 @@ public:
     zel::Image* ITransport = nullptr;
     zel::Image* IParam = nullptr;
     zel::Image* IFermer = nullptr;
-    std::array<QLabel*, 4> LVille{};
-    std::array<zel::TextBox*, 8> T{};
-    std::array<zel::SecondTimer*, 8> Timer1{};
+    std::array<QLabel*, zel::kCities> LVille{};
+    std::array<zel::TextBox*, zel::kCityBoxes> T{};
+    std::array<zel::SecondTimer*, zel::kCityBoxes> Timer1{};
     zel::SecondTimer* TimerOr = nullptr;
     zel::SecondTimer* TimerLibre = nullptr;
     std::array<QLabel*, 11> zL{}; // zL(7) and zL(8) do not exist

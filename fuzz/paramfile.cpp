@@ -53,22 +53,28 @@ void roundTrip(const Tables& start, const Tables& read, const NumberFormat& form
     Tables again = start;
     const QByteArray written = write(read, format);
     FUZZ_CHECK(ParseParam(written, again.refs()).isEmpty());
-    for (int c = 0; c < 4; ++c) {
-        FUZZ_CHECK(textComesBack(read.villes(c, 0), again.villes(c, 0), nullptr));
-        FUZZ_CHECK(textComesBack(read.villes(c, 1), again.villes(c, 1), "0"));
+    for (int c = 0; c < kCities; ++c) {
+        FUZZ_CHECK(textComesBack(read.villes(c, VillesColumn::X), again.villes(c, VillesColumn::X),
+                                 nullptr));
+        FUZZ_CHECK(
+            textComesBack(read.villes(c, VillesColumn::Y), again.villes(c, VillesColumn::Y), "0"));
     }
-    for (int u = 0; u < 12; ++u) {
-        FUZZ_CHECK(textComesBack(read.unites(u, 0), again.unites(u, 0), nullptr));
-        FUZZ_CHECK(textComesBack(read.unites(u, 1), again.unites(u, 1), nullptr));
-        FUZZ_CHECK(textComesBack(read.unites(u, 2), again.unites(u, 2), " "));
+    for (int u = 0; u < kUnitKinds; ++u) {
+        FUZZ_CHECK(textComesBack(read.unites(u, UnitesColumn::InitialTime),
+                                 again.unites(u, UnitesColumn::InitialTime), nullptr));
+        FUZZ_CHECK(textComesBack(read.unites(u, UnitesColumn::ConstantTime),
+                                 again.unites(u, UnitesColumn::ConstantTime), nullptr));
+        FUZZ_CHECK(textComesBack(read.unites(u, UnitesColumn::Army),
+                                 again.unites(u, UnitesColumn::Army), " "));
     }
-    for (int w = 0; w < 3; ++w)
-        for (int f = 0; f < 5; ++f) {
+    for (int w = 0; w < FenetresGrid::rows; ++w)
+        for (int f = 0; f < kFenetresColumnsWritten; ++f) {
             const Cell& before = read.fenetres.at(w, f);
             const Cell& after = again.fenetres.at(w, f);
             if (before.isEmpty()) {
                 // Written as an empty field: 0, or left as it was when last.
-                FUZZ_CHECK(after.number() == 0 || (f == 4 && after == start.fenetres.at(w, f)));
+                FUZZ_CHECK(after.number() == 0 ||
+                           (f == int(Colonne::Son) && after == start.fenetres.at(w, f)));
                 continue;
             }
             FUZZ_CHECK(after.isNumber());

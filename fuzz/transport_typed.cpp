@@ -13,12 +13,12 @@
 ZEL_FUZZ_TARGET(transport_typed) {
     using namespace zel;
     fuzz::Input in{data, size};
-    const int kind = in.byte() % 12;
+    const int kind = in.byte() % kUnitKinds;
     const QStringList typed = in.rest().split(u'\n');
     auto number = [&](int k) { return LeadingNumber(typed.value(k)); };
 
-    std::array<double, 5> costs{};
-    for (int c = 0; c < 5; ++c)
+    std::array<double, kCostColumns> costs{};
+    for (int c = 0; c < kCostColumns; ++c)
         costs[c] = kUnitCosts[kind][c];
     const Batch batch = ComputeBatch(number(0), costs);
     if (batch.outcome == Batch::Outcome::Computed) {

@@ -3,6 +3,7 @@
 #include "bzel.h"
 #include "forms.h"
 #include "look.h"
+#include "names.h"
 #include "numbers.h"
 #include "pictures.h"
 #include "twips.h"
@@ -63,22 +64,28 @@ struct Liste {
 };
 
 // LV(0) ... LV(2): names, X, Y.
-const Liste kListesVilles[3] = {
+const Liste kListesVilles[] = {
     {120, 300, 795, 810, {}},
     {960, 300, 435, 810, {}},
     {1440, 300, 435, 810, {}},
 };
 
 // LU(0) ... LU(3): names, initial time, constant time, default army.
-const Liste kListesUnites[4] = {
+const Liste kListesUnites[] = {
     {120, 1500, 2235, 2370, QStringLiteral("Nom de l'unité")},
     {2400, 1500, 375, 2370, QStringLiteral("Temps initial (pour parcourir une case)")},
     {2820, 1500, 615, 2370, QStringLiteral("Temps constant")},
     {3480, 1500, 375, 2370, QStringLiteral("Unité présente par défaut dans l'armée")},
 };
 
-const QStringList kNomsVilles = {QStringLiteral("Ville I"), QStringLiteral("Ville II"),
-                                 QStringLiteral("Ville III"), QStringLiteral("Ville IV")};
+// The column of Villes that LV(k) shows, and of Unites that LU(k) shows:
+// each list after the names shows the next column.
+VillesColumn colonneVille(int k) {
+    return VillesColumn(k - 1);
+}
+UnitesColumn colonneUnite(int k) {
+    return UnitesColumn(k - 1);
+}
 
 struct Option {
     QString caption;
@@ -90,6 +97,10 @@ struct Option {
 
 const QString kToujours = QStringLiteral("Toujours visible");
 const QString kToujoursBulle = QStringLiteral("La fenêtre est toujours visible");
+// Where the window system keeps no window above the others for a program.
+const QString kToujoursSansEffet = QStringLiteral(
+    "\nSans effet sous Wayland : le compositeur ne laisse aucune application garder sa fenêtre "
+    "au-dessus des autres. Sous X11 (ou XWayland, QT_QPA_PLATFORM=xcb), elle l'est.");
 
 // ChFenetre(0) ... ChFenetre(6).
 const Option kOptions[7] = {
@@ -108,13 +119,6 @@ const Option kOptions[7] = {
      255, Ligne::FAttaque, Colonne::Son},
     {kToujours, kToujoursBulle, 120, 5820, 1695, 255, Ligne::FTransport, Colonne::ToujoursVisible},
 };
-
-// Whether the window concerned acts on the option as the cell stands. The
-// readers test the always-on-top cells for "not 0" and the message and sound
-// cells for "equals 1"; a hand-edited value shows what the window will do.
-bool optionActive(const zel::Cell& cell, Colonne col) {
-    return col == Colonne::ToujoursVisible ? cell.number() != 0 : cell.number() == 1;
-}
 
 // One row per 195 twips, as the lists' heights are laid out for.
 class LigneListe : public QStyledItemDelegate {
@@ -194,28 +198,26 @@ void FParam::creeControles() {
         zL[k] = label;
     }
 
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < int(LV.size()); ++k) {
         const Liste& l = kListesVilles[k];
         LV[k] =
             creeListe(QStringLiteral("LV(%1)").arg(k), l.left, l.top, l.width, l.height, l.toolTip);
-        if (k == 0)
-            LV[k]->addItems(kNomsVilles);
-        else
-            for (int r = 0; r < 4; ++r)
-                LV[k]->addItem(QStringLiteral("0"));
+        for (int r = 0; r < zel::kCities; ++r)
+            LV[k]->addItem(k == 0 ? QStringLiteral("Ville ") + zel::cityNumeral(r)
+                                  : QStringLiteral("0"));
         // A mouse press makes the row current before it selects it.
         connect(LV[k], &QListWidget::currentRowChanged, this, [this, k] { LV_Click(k); });
         connect(LV[k], &QListWidget::itemSelectionChanged, this, [this, k] { LV_Click(k); });
         connect(LV[k], &QListWidget::itemDoubleClicked, this, [this, k] { LV_DblClick(k); });
     }
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < int(LU.size()); ++k) {
         const Liste& l = kListesUnites[k];
         LU[k] =
             creeListe(QStringLiteral("LU(%1)").arg(k), l.left, l.top, l.width, l.height, l.toolTip);
         if (k == 0)
             LU[k]->addItems(NomsUnites());
         else
-            for (int u = 0; u < 12; ++u)
+            for (int u = 0; u < zel::kUnitKinds; ++u)
                 LU[k]->addItem(QStringLiteral("0"));
         connect(LU[k], &QListWidget::currentRowChanged, this, [this, k] { LU_Click(k); });
         connect(LU[k], &QListWidget::itemSelectionChanged, this, [this, k] { LU_Click(k); });
@@ -238,7 +240,9 @@ void FParam::creeControles() {
         const Option& o = kOptions[i];
         auto* box = new QCheckBox(o.caption, this);
         box->setObjectName(QStringLiteral("ChFenetre(%1)").arg(i));
-        box->setToolTip(o.toolTip);
+        box->setToolTip(o.col == Colonne::ToujoursVisible && !zel::platform().placesWindows()
+                            ? o.toolTip + kToujoursSansEffet
+                            : o.toolTip);
         placeTwips(box, o.left, o.top, o.width, o.height);
         // State set in code arrives here too; ChargementEnCours sorts it out.
         connect(box, &QCheckBox::toggled, this, [this, i] { ChFenetre_Click(i); });
@@ -282,19 +286,19 @@ void FParam::centre() {
 
 void FParam::LoadParam() {
     ChargementEnCours = true;
-    for (int k = 1; k <= 2; ++k) {
+    for (int k = 1; k < int(LV.size()); ++k) {
         LV[k]->clear();
-        for (int r = 0; r < 4; ++r)
-            LV[k]->addItem(Villes(r, k - 1).text());
+        for (int r = 0; r < zel::kCities; ++r)
+            LV[k]->addItem(Villes(r, colonneVille(k)).text());
     }
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k < int(LU.size()); ++k) {
         LU[k]->clear();
-        for (int u = 0; u < 12; ++u)
-            LU[k]->addItem(Unites(u, k - 1).text());
+        for (int u = 0; u < zel::kUnitKinds; ++u)
+            LU[k]->addItem(Unites(u, colonneUnite(k)).text());
     }
+    // A hand-edited value shows what the window will do with it.
     for (int i = 0; i < 7; ++i)
-        ChFenetre[i]->setChecked(
-            optionActive(Fenetres(kOptions[i].row, kOptions[i].col), kOptions[i].col));
+        ChFenetre[i]->setChecked(optionOn(kOptions[i].row, kOptions[i].col));
     TW->setText(Fenetres(Ligne::FTransport, Colonne::CapaciteWagon).text());
     // The name lists lose their row too, so that all the columns of a grid
     // show the same (no) row after a fill.
@@ -319,11 +323,11 @@ void FParam::synchronise(QListWidget* source, QListWidget* const* lists, int cou
 }
 
 void FParam::LV_Click(int k) {
-    synchronise(LV[k], LV.data(), 3);
+    synchronise(LV[k], LV.data(), int(LV.size()));
 }
 
 void FParam::LU_Click(int k) {
-    synchronise(LU[k], LU.data(), 4);
+    synchronise(LU[k], LU.data(), int(LU.size()));
 }
 
 void FParam::LV_DblClick(int k) {
@@ -345,8 +349,9 @@ void FParam::LV_DblClick(int k) {
             return;
         }
         const double v = zel::LeadingNumber(answer);
-        if (v < 0 || v > 749) {
-            MsgBox(answer + QStringLiteral(" n'est pas compris dans la plage [0,749]."));
+        if (v < 0 || v > zel::kCoordMax) {
+            MsgBox(answer +
+                   QStringLiteral(" n'est pas compris dans la plage [0,%1].").arg(zel::kCoordMax));
             return;
         }
     }
@@ -431,13 +436,12 @@ void FParam::BasculeArmee(int r) {
 void FParam::BRec_Click() {
     // The grids reach the tables before the capacity is checked: a refused
     // capacity keeps the window open with the timings already in use.
-    for (int r = 0; r < 4; ++r) {
-        Villes(r, 0) = texte(LV[1], r);
-        Villes(r, 1) = texte(LV[2], r);
-    }
-    for (int u = 0; u < 12; ++u)
-        for (int c = 0; c < 3; ++c)
-            Unites(u, c) = texte(LU[c + 1], u);
+    for (int r = 0; r < zel::kCities; ++r)
+        for (int k = 1; k < int(LV.size()); ++k)
+            Villes(r, colonneVille(k)) = texte(LV[k], r);
+    for (int u = 0; u < zel::kUnitKinds; ++u)
+        for (int k = 1; k < int(LU.size()); ++k)
+            Unites(u, colonneUnite(k)) = texte(LU[k], u);
 
     const auto capacite = zel::LocaleNumber(TW->text());
     QString refus;
@@ -463,14 +467,11 @@ void FParam::BReload_Click() {
 
 void FParam::ChFenetre_Click(int i) {
     if (ChargementEnCours) return;
-    QWidget* transport = ouverte(Fenetre::FTransport);
-    QWidget* attaque = ouverte(Fenetre::FAttaque);
     const bool coche = ChFenetre[i]->isChecked();
     const Ordre ordre = coche ? Ordre::Topmost : Ordre::NoTopmost;
     Fenetres(kOptions[i].row, kOptions[i].col) = coche ? 1.0 : 0.0;
     if (kOptions[i].col != Colonne::ToujoursVisible) return;
-    QWidget* concernee = i == 0 ? ouverte(Fenetre::FConstruction) : i == 3 ? attaque : transport;
-    if (concernee) SetOnTop(concernee, ordre);
+    if (QWidget* concernee = ouverte(zel::windowOf(kOptions[i].row))) SetOnTop(concernee, ordre);
 }
 
 bool FParam::eventFilter(QObject* watched, QEvent* event) {
@@ -484,12 +485,12 @@ bool FParam::eventFilter(QObject* watched, QEvent* event) {
         item->setSelected(true); // the grid comes onto that row first
         return true;
     };
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < int(LV.size()); ++k)
         if (watched == LV[k] && edit(LV[k])) {
             LV_DblClick(k);
             return true;
         }
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < int(LU.size()); ++k)
         if (watched == LU[k] && edit(LU[k])) {
             LU_DblClick(k);
             return true;

@@ -15,6 +15,10 @@ packages=(
   qt6-qpa-plugins libqt6svg6 libqt6multimedia6 fonts-dejavu-core
   # tests: GoogleTest, a real X server with a window manager for the window tests, sound checks
   googletest libgtest-dev xvfb xauth openbox xdotool x11-utils imagemagick
+  # tests: the window managers and compositors of the desktops players use (GNOME's
+  # mutter, KDE's KWin in X11 mode, weston with XWayland), their session bus, two
+  # monitors (xrandr), and Qt's Wayland platform plugin for the player who chooses it
+  mutter kwin-x11 weston xwayland dbus-daemon x11-xserver-utils qt6-wayland
   pulseaudio pulseaudio-utils sox
   # tests: the number rules under a C library locale with a decimal comma (made with localedef)
   locales
@@ -22,6 +26,11 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream
   # tests: the Windows sources checked with a cross compiler
   g++-mingw-w64-x86-64
+  # tests: every C++ file formatted as .clang-format says (scripts/check_format.sh)
+  clang-format-14 git
+  # tests: desktop notices on a private session bus, to a fake service of the
+  # tests and to a real one (dunst), watched with dbus-monitor
+  dbus dbus-daemon dbus-bin dunst
   # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio
   libpulse-dev
 )

@@ -26,8 +26,8 @@ namespace {
 
 constexpr Ligne kFenetre = Ligne::FTransport; // the window's row of Fenetres
 
-const QString kRessources[4] = {QStringLiteral("Nourriture"), QStringLiteral("Bois"),
-                                QStringLiteral("Minerai"), QStringLiteral("Pierre")};
+const QString kRessources[zel::kResources] = {QStringLiteral("Nourriture"), QStringLiteral("Bois"),
+                                              QStringLiteral("Minerai"), QStringLiteral("Pierre")};
 
 const QString kWagons = QStringLiteral("nb de wagons : ");
 
@@ -104,7 +104,7 @@ void FTransport::creeControles() {
     LU = liste(QStringLiteral("LU"), NomsUnites());
     placeTwips(LU, 1440, 570, 2475, 315);
 
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < zel::kResources; ++i) {
         auto* box = new QCheckBox(kRessources[i], this);
         box->setObjectName(QStringLiteral("ChR(%1)").arg(i));
         box->setToolTip(kRessources[i]);
@@ -118,8 +118,8 @@ void FTransport::creeControles() {
     }
 
     // The cost table, one hidden list per column, each value a decimal text.
-    constexpr int hautLUR[5] = {1020, 1320, 1620, 1920, 2400};
-    for (int col = 0; col < 5; ++col) {
+    constexpr int hautLUR[zel::kCostColumns] = {1020, 1320, 1620, 1920, 2400};
+    for (int col = 0; col < zel::kCostColumns; ++col) {
         QStringList valeurs;
         for (const auto& ligne : zel::kUnitCosts)
             valeurs << QString::number(ligne[col]);
@@ -158,7 +158,7 @@ void FTransport::creeControles() {
     TU->onKeyPress = [this](int& key) { TU_KeyPress(key); };
     TN->onKeyPress = [this](int& key) { TN_KeyPress(key); };
     connect(LU, &QComboBox::currentIndexChanged, this, &FTransport::LU_Click);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < zel::kResources; ++i)
         connect(ChR[i], &QCheckBox::toggled, this, [this, i] { ChR_Click(i); });
     connect(TCopy, &QPlainTextEdit::textChanged, this, &FTransport::TCopy_Change);
     connect(BTcopy, &QPushButton::clicked, this, &FTransport::BTcopy_Click);
@@ -170,7 +170,7 @@ void FTransport::creeControles() {
 }
 
 void FTransport::Form_Load() {
-    if (Fenetres(kFenetre, Colonne::ToujoursVisible).number() != 0) SetOnTop(this, Ordre::Topmost);
+    if (optionOn(kFenetre, Colonne::ToujoursVisible)) SetOnTop(this, Ordre::Topmost);
     const Place place = PlaceFenetre(this, kFenetre);
     LeftOuverture = place.left;
     TopOuverture = place.top;
@@ -215,8 +215,8 @@ void FTransport::totalDansTQ(double total) {
 }
 
 void FTransport::CalculeR() {
-    std::array<double, 5> couts{};
-    for (int i = 0; i < 5; ++i)
+    std::array<double, zel::kCostColumns> couts{};
+    for (int i = 0; i < zel::kCostColumns; ++i)
         couts[i] = coutChoisi(LUR[i]);
     const zel::Batch lot = zel::ComputeBatch(zel::LeadingNumber(TU->text()), couts);
     if (lot.outcome == zel::Batch::Outcome::NoCount) return;
@@ -226,7 +226,7 @@ void FTransport::CalculeR() {
     }
 
     CalculEnCours = true;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < zel::kResources; ++i) {
         if (const auto montant = lot.amounts[i]) {
             ChRTag[i] = zel::NumberText(*montant);
             ChR[i]->setText(zel::GroupedText(*montant) + u' ' + ChR[i]->toolTip() +
@@ -261,7 +261,7 @@ void FTransport::TU_KeyPress(int& key) {
 void FTransport::TN_KeyPress(int& key) {
     if (key != 13) return;
     key = 0;
-    const double k = coutChoisi(LUR[4]);
+    const double k = coutChoisi(LUR[zel::kPerHourColumn]);
     if (!(k > 0)) return;
     // A consumption not written in the user's format is ignored: the batch on
     // show stays as it is.
@@ -297,7 +297,7 @@ void FTransport::LU_Click() {
 void FTransport::ChR_Click(int) {
     if (CalculEnCours) return;
     double total = 0;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < zel::kResources; ++i)
         if (ChR[i]->isChecked()) total = zel::AddToTotal(total, zel::LeadingNumber(ChRTag[i]));
     totalDansTQ(total);
 }

@@ -3,6 +3,8 @@
 // pasted from the game.
 #pragma once
 
+#include "transport_rules.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -29,15 +31,15 @@ public:
     QLabel* LWagons = nullptr;
     zel::TextBox* TU = nullptr;
     QComboBox* LU = nullptr;
-    std::array<QCheckBox*, 4> ChR{};
-    std::array<QComboBox*, 5> LUR{}; // hidden: the cost table, one column each
+    std::array<QCheckBox*, zel::kResources> ChR{};
+    std::array<QComboBox*, zel::kCostColumns> LUR{}; // hidden: the cost table, one column each
     zel::TextBox* TN = nullptr;
     QPlainTextEdit* TCopy = nullptr;
     QPushButton* BTcopy = nullptr;
 
     // The amount of each resource for the batch, as a number text (the
     // check box's tag); the re-sum of ChR_Click reads it.
-    std::array<QString, 4> ChRTag;
+    std::array<QString, zel::kResources> ChRTag;
 
     // Left and Top in twips right after the load step.
     int LeftOuverture = 0;

@@ -1,6 +1,7 @@
-// The operating-system side of sound, layering and the true clock, one file
-// per system picked by CMake: the Qt implementation (and the Linux clock) on
-// Linux, the Windows API on Windows.
+// The operating-system side of sound, layering, the true clock, the one ZeL
+// per settings file and desktop notices, one file per system picked by CMake:
+// the Qt implementation (and the Linux calls) on Linux, the Windows API on
+// Windows.
 #pragma once
 
 #include <QByteArray>
@@ -23,5 +24,9 @@ qint64 trueClockMs();
 QByteArray bootId();
 // One ZeL per settings file: see Platform::soleOnFile.
 bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
+// A desktop notice, sent without waiting for any answer; 0 when there is
+// no way to send one. Withdrawing 0 or a notice already gone does nothing.
+quint32 notify(const QString& title, const QString& body);
+void withdraw(quint32 notice);
 
 } // namespace zel::native

@@ -3,6 +3,8 @@
 // wave leaves first so that the militia arrive 30 seconds ahead.
 #pragma once
 
+#include "names.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -10,9 +12,6 @@
 #include <optional>
 
 namespace zel {
-
-// Rows of the map, 0 to 749 on both axes.
-inline constexpr double kCoordMax = 749;
 
 // A target as typed: two coordinates read by the leading-number rule.
 struct Target {

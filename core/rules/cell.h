@@ -57,8 +57,10 @@ private:
     std::array<Cell, std::size_t(Rows) * Cols> cells_{};
 };
 
-using VillesGrid = Grid<5, 3>;
-using UnitesGrid = Grid<13, 4>;
+// Each grid has one column more than any window uses, and Villes and Unites
+// their spare row (names.h).
+using VillesGrid = Grid<kSpareCityRow + 1, 3, int, VillesColumn>;
+using UnitesGrid = Grid<kSpareUnitRow + 1, 4, int, UnitesColumn>;
 using FenetresGrid = Grid<3, 6, Ligne, Colonne>;
 
 } // namespace zel

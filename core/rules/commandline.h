@@ -28,5 +28,8 @@ CommandLine ReadCommandLine(const QStringList& arguments);
 
 // The exit status of a command line that could not be read.
 constexpr int kUsageError = 2;
+// The exit status when no window system can be reached (Qt could start none
+// of the platform plugins it was asked for).
+constexpr int kNoWindowSystem = 3;
 
 } // namespace zel

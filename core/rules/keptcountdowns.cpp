@@ -99,7 +99,7 @@ std::optional<KeptCountdown> readLine(int index, const std::vector<QByteArrayVie
                                       bool withBoot) {
     KeptCountdown kept;
     if ((fields.size() == 2 || fields.size() == 3) && fields[1] == kEnded) {
-        if (index >= 8) return std::nullopt; // only a city box stays ended
+        if (index >= kCityBoxes) return std::nullopt; // only a city box stays ended
         kept.ended = true;
         if (fields.size() == 3) {
             const auto text = endedText(fields[2]);

@@ -29,6 +29,7 @@
 #pragma once
 
 #include "countdown.h"
+#include "names.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,10 +40,10 @@
 
 namespace zel {
 
-// Index of each countdown: 0 to 7 the city boxes T(0) to T(7), then these.
-constexpr int kDecompteOr = 8;
-constexpr int kDecompteLibre = 9;
-constexpr int kDecomptes = 10;
+// Index of each countdown: the city boxes T(0) to T(7) first, then these.
+constexpr int kDecompteOr = kCityBoxes;
+constexpr int kDecompteLibre = kDecompteOr + 1;
+constexpr int kDecomptes = kDecompteLibre + 1;
 
 // A moment on the clocks a kept countdown is read against.
 struct KeptMoment {

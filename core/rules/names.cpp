@@ -1,5 +1,7 @@
 #include "names.h"
 
+#include <iterator>
+
 namespace zel {
 
 QString nom(Fenetre fenetre) {
@@ -14,6 +16,12 @@ QString nom(Fenetre fenetre) {
         return QStringLiteral("FParam");
     }
     return {};
+}
+
+QString cityNumeral(int city) {
+    static const char* const numerals[] = {"I", "II", "III", "IV"};
+    static_assert(std::size(numerals) == kCities, "a numeral for each city");
+    return city >= 0 && city < kCities ? QString::fromLatin1(numerals[city]) : QString();
 }
 
 } // namespace zel

@@ -19,8 +19,9 @@ struct NumberFormat {
     static NumberFormat french(); // ",", U+202F
     static NumberFormat dot();    // ".", ","
 
-    // The format every window uses; taken from the system locale once,
-    // replaced by tests to pin a format.
+    // The format every window uses. The program sets it from the system
+    // locale as it starts (app/main.cpp); read before any set, it is the
+    // system locale's as well. Tests set it to pin a format.
     static const NumberFormat& user();
     static void setUser(const NumberFormat& format);
 };

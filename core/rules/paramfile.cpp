@@ -122,12 +122,15 @@ QString ParseParam(const QByteArray& file, ParamTables tables) {
                           FenetresGrid::cols, fenetres);
     if (!error.isEmpty()) return error;
 
-    for (int i = 0; i < int(villes.size()); ++i)
-        for (int j = 0; j < 2; ++j)
-            tables.villes(i, j) = villes[i][j];
-    for (int i = 0; i < int(unites.size()); ++i)
-        for (int j = 0; j < 3; ++j)
-            tables.unites(i, j) = unites[i][j];
+    for (int i = 0; i < int(villes.size()); ++i) {
+        tables.villes(i, VillesColumn::X) = villes[i][0];
+        tables.villes(i, VillesColumn::Y) = villes[i][1];
+    }
+    for (int i = 0; i < int(unites.size()); ++i) {
+        tables.unites(i, UnitesColumn::InitialTime) = unites[i][0];
+        tables.unites(i, UnitesColumn::ConstantTime) = unites[i][1];
+        tables.unites(i, UnitesColumn::Army) = unites[i][2];
+    }
     for (int i = 0; i < int(fenetres.size()); ++i)
         for (int j = 0; j < fenetres[i].size(); ++j)
             tables.fenetres.at(i, j) = LeadingNumber(fenetres[i][j]);
@@ -150,14 +153,17 @@ QString lastField(const Cell& cell, const char* emptyForm) {
 
 QByteArray FormatParam(const ParamTables& tables, const NumberFormat& format) {
     QStringList cities, units, windows;
-    for (int c = 0; c < 4; ++c)
-        cities << tables.villes(c, 0).text() + u':' + lastField(tables.villes(c, 1), "0");
-    for (int u = 0; u < 12; ++u)
-        units << tables.unites(u, 0).text() + u':' + tables.unites(u, 1).text() + u':' +
-                     lastField(tables.unites(u, 2), " ");
-    for (int w = 0; w < 3; ++w) {
+    // The spare rows are not written (names.h).
+    for (int c = 0; c < kCities; ++c)
+        cities << tables.villes(c, VillesColumn::X).text() + u':' +
+                      lastField(tables.villes(c, VillesColumn::Y), "0");
+    for (int u = 0; u < kUnitKinds; ++u)
+        units << tables.unites(u, UnitesColumn::InitialTime).text() + u':' +
+                     tables.unites(u, UnitesColumn::ConstantTime).text() + u':' +
+                     lastField(tables.unites(u, UnitesColumn::Army), " ");
+    for (int w = 0; w < FenetresGrid::rows; ++w) {
         QStringList fields;
-        for (int f = 0; f < 5; ++f) {
+        for (int f = 0; f < kFenetresColumnsWritten; ++f) {
             const Cell& cell = tables.fenetres.at(w, f);
             fields << (cell.isEmpty() ? QString() : NumberText(cell.number(), format));
         }

@@ -37,12 +37,12 @@ QString QuantityText(double total) {
     return FixedText(total, 0);
 }
 
-Batch ComputeBatch(double count, const std::array<double, 5>& costs) {
+Batch ComputeBatch(double count, const std::array<double, kCostColumns>& costs) {
     Batch batch;
     if (count == 0) return batch;
 
     double magnitude = 0;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kResources; ++i)
         if (costs[i] > 0) magnitude += std::fabs(count * costs[i]);
     if (!(magnitude < kQuantityLimit)) {
         batch.outcome = Batch::Outcome::TooLarge;
@@ -50,7 +50,7 @@ Batch ComputeBatch(double count, const std::array<double, 5>& costs) {
     }
 
     batch.outcome = Batch::Outcome::Computed;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kResources; ++i) {
         if (!(costs[i] > 0)) continue;
         const double amount = count * costs[i];
         batch.amounts[i] = amount;
@@ -79,7 +79,7 @@ std::optional<PastedTable> ReadPastedTable(const QString& text) {
     const QStringList lines = pastedLines(text);
     if (lines.size() < 14) return std::nullopt;
     PastedTable table;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kResources; ++i) {
         const double d = LeadingNumber(lines[i + 5]) - LeadingNumber(lines[i + 10]);
         if (d > 0) {
             table.lines << GroupedText(d) + u' ' + lines[i];

@@ -4,18 +4,27 @@
 #pragma once
 
 #include "cell.h"
+#include "names.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <iterator>
 #include <optional>
 
 namespace zel {
 
+// The resources a batch costs: food, wood, ore, stone, in this order in the
+// cost table, the window's boxes and the pasted table.
+inline constexpr int kResources = 4;
+// The cost table's columns: the resources, then the consumption per hour.
+inline constexpr int kCostColumns = kResources + 1;
+inline constexpr int kPerHourColumn = kResources;
+
 // Per-unit cost, rows in the order of the unit kinds; columns food, wood,
 // ore, stone, then the consumption per hour of one unit.
-inline constexpr int kUnitCosts[12][5] = {
+inline constexpr int kUnitCosts[][kCostColumns] = {
     {50, 150, 50, 0, 2},           // Unité de Ravitaillement
     {80, 100, 50, 0, 3},           // Milicien
     {100, 200, 150, 0, 5},         // Eclaireur
@@ -29,7 +38,7 @@ inline constexpr int kUnitCosts[12][5] = {
     {4000, 6000, 1500, 0, 100},    // Bélier
     {5000, 5000, 1200, 8000, 250}, // Catapulte
 };
-inline constexpr int kPerHourColumn = 4;
+static_assert(std::size(kUnitCosts) == kUnitKinds, "a cost row for each unit kind");
 
 // Quantities are whole numbers written in full in the quantity box and read
 // back from it; from 1E+15 on the number text turns to the exponent form and
@@ -53,11 +62,11 @@ struct Batch {
     };
     Outcome outcome = Outcome::NoCount;
     // Per resource; none where the unit needs none of it.
-    std::array<std::optional<double>, 4> amounts{};
+    std::array<std::optional<double>, kResources> amounts{};
     double total = 0;   // the quantity to carry
     double perHour = 0; // the batch's consumption
 };
-Batch ComputeBatch(double count, const std::array<double, 5>& costs);
+Batch ComputeBatch(double count, const std::array<double, kCostColumns>& costs);
 
 // The largest whole batch whose consumption does not exceed `consumption`,
 // for units that each consume `perUnit` (above 0); none when that batch

@@ -35,16 +35,16 @@ protected:
         ZelTest::SetUp();
         const char* villes[4][2] = {{"0", "0"}, {"100", "200"}, {"300", "400"}, {"700", "700"}};
         for (int k = 0; k < 4; ++k) {
-            bZel::Villes(k, 0) = villes[k][0];
-            bZel::Villes(k, 1) = villes[k][1];
+            bZel::Villes(k, VillesColumn::X) = villes[k][0];
+            bZel::Villes(k, VillesColumn::Y) = villes[k][1];
         }
         for (int u = 0; u < 12; ++u) {
-            bZel::Unites(u, 0) = "60";
-            bZel::Unites(u, 1) = "06.00";
-            bZel::Unites(u, 2) = " ";
+            bZel::Unites(u, UnitesColumn::InitialTime) = "60";
+            bZel::Unites(u, UnitesColumn::ConstantTime) = "06.00";
+            bZel::Unites(u, UnitesColumn::Army) = " ";
         }
-        bZel::Unites(1, 0) = "20";
-        bZel::Unites(1, 1) = "9.9";
+        bZel::Unites(1, UnitesColumn::InitialTime) = "20";
+        bZel::Unites(1, UnitesColumn::ConstantTime) = "9.9";
         bZel::Fenetres(Ligne::FAttaque, Colonne::Left) = 15000.0;
         bZel::Fenetres(Ligne::FAttaque, Colonne::Top) = 1500.0;
         bZel::Fenetres(Ligne::FAttaque, Colonne::ToujoursVisible) = 0.0;
@@ -71,8 +71,8 @@ protected:
     // With the target one cell away, each travel time is the initial time of
     // its units: a plan with the militia and the army times given in seconds.
     static void plan(FAttaque* w, int mili, int armee) {
-        bZel::Unites(1, 0) = QString::number(mili);
-        bZel::Unites(5, 0) = QString::number(armee);
+        bZel::Unites(1, UnitesColumn::InitialTime) = QString::number(mili);
+        bZel::Unites(5, UnitesColumn::InitialTime) = QString::number(armee);
         for (int u = 0; u < 12; ++u)
             w->ChU[u]->setChecked(u == 5);
         target(w, QStringLiteral("0,1"));
@@ -184,10 +184,10 @@ TEST_F(Attaque, TheMilitiaTimeIgnoresTheBoxesAndTheArmyTakesItsSlowestFields) {
         {{1, 3, 4}, "0,0", "0:00:10", "0:00:18"}, // own cell: I - C
         {{3, 4, 9}, "3,4", "0:01:00", "0:01:48"}, // 60 from one, 12 from another
     };
-    bZel::Unites(3, 0) = "30";
-    bZel::Unites(3, 1) = "10";
-    bZel::Unites(4, 0) = "20";
-    bZel::Unites(4, 1) = "12";
+    bZel::Unites(3, UnitesColumn::InitialTime) = "30";
+    bZel::Unites(3, UnitesColumn::ConstantTime) = "10";
+    bZel::Unites(4, UnitesColumn::InitialTime) = "20";
+    bZel::Unites(4, UnitesColumn::ConstantTime) = "12";
     auto* w = open();
     for (const auto& c : cases) {
         for (int u = 0; u < 12; ++u)
@@ -199,10 +199,10 @@ TEST_F(Attaque, TheMilitiaTimeIgnoresTheBoxesAndTheArmyTakesItsSlowestFields) {
 }
 
 TEST_F(Attaque, MissingOrOddTimingsReadAsNumbersOrNothing) {
-    bZel::Unites(1, 0).clear(); // missing: 0
-    bZel::Unites(1, 1) = "9.9 s";
-    bZel::Unites(2, 0) = "abc";
-    bZel::Unites(2, 1) = "12,5"; // a comma ends the number: 12
+    bZel::Unites(1, UnitesColumn::InitialTime).clear(); // missing: 0
+    bZel::Unites(1, UnitesColumn::ConstantTime) = "9.9 s";
+    bZel::Unites(2, UnitesColumn::InitialTime) = "abc";
+    bZel::Unites(2, UnitesColumn::ConstantTime) = "12,5"; // a comma ends the number: 12
     auto* w = open();
     w->ChU[2]->setChecked(true);
     target(w, QStringLiteral("3,4"));
@@ -212,7 +212,7 @@ TEST_F(Attaque, MissingOrOddTimingsReadAsNumbersOrNothing) {
 }
 
 TEST_F(Attaque, AMilitiaFasterThanItsFirstCellOnItsOwnCellTakesNoTime) {
-    bZel::Unites(1, 0) = "5"; // I - C below zero
+    bZel::Unites(1, UnitesColumn::InitialTime) = "5"; // I - C below zero
     auto* w = open();
     target(w, QStringLiteral("0,0"));
     EXPECT_EQ(w->TMili->text(), QStringLiteral("0:00:00"));
@@ -225,7 +225,7 @@ TEST_F(Attaque, TravelTimesOfADayOrMoreShowButLeaveNoPlan) {
     auto* w = open();
     plan(w, 600, 720);
     ASSERT_EQ(w->T->text(), QStringLiteral("0:01:30"));
-    bZel::Unites(1, 1) = "200"; // slow militia: 600 + 200 x 1058.2456
+    bZel::Unites(1, UnitesColumn::ConstantTime) = "200"; // slow militia: 600 + 200 x 1058.2456
     target(w, QStringLiteral("749,749"));
     EXPECT_EQ(w->TMili->text(), QStringLiteral("58:57:29"));
     // The previous target's plan does not stay beside these times.
@@ -254,7 +254,7 @@ TEST_F(Attaque, AWaitOfADayOrMoreLeavesNoPlan) {
 }
 
 TEST_F(Attaque, WithoutADepartureCityEnterExplainsAndChangesNothing) {
-    bZel::Villes(0, 1) = "-";
+    bZel::Villes(0, VillesColumn::Y) = "-";
     auto* w = open();
     EXPECT_EQ(w->LVille->count(), 0);
     target(w, QStringLiteral("3,4"));
@@ -463,6 +463,36 @@ TEST_F(Attaque, TheEndSignalsFollowTheOptionsReadAtTheEnd) {
     }
 }
 
+TEST_F(Attaque, TheEndPutsItsMessageOnTheDesktopWhileTheBoxIsOpen) {
+    const QString text = QStringLiteral("Temps écoulé = 5 secondes\r\n\r\nLancer les miliciens.");
+    for (const bool option : {true, false}) {
+        SCOPED_TRACE(option ? "option on" : "option off");
+        bZel::Fenetres(Ligne::FAttaque, Colonne::Message) = option ? 1.0 : 0.0;
+        fake.notices.clear();
+        fake.urgent.clear();
+        auto* w = open();
+        plan(w, 600, 635);
+        w->BLancer->click();
+        bool outWhileBoxOpen = false;
+        fake.whileMessageOpen = [&](const Message&) {
+            outWhileBoxOpen = fake.notices.size() == 1 && !fake.notices[0].withdrawn;
+        };
+        tick(w, 5);
+        EXPECT_EQ(fake.urgent, QStringList{QStringLiteral("FAttaque")});
+        if (option) {
+            ASSERT_EQ(fake.notices.size(), 1u);
+            EXPECT_EQ(fake.notices[0].title, QStringLiteral("ZeL"));
+            EXPECT_EQ(fake.notices[0].body, text);
+            EXPECT_TRUE(outWhileBoxOpen);
+            EXPECT_TRUE(fake.notices[0].withdrawn);
+        } else {
+            EXPECT_TRUE(fake.notices.empty());
+        }
+        fake.whileMessageOpen = nullptr;
+        delete w;
+    }
+}
+
 TEST_F(Attaque, StopDuringACountdownShowsThePlanAgain) {
     auto* w = open();
     w->show();
@@ -577,7 +607,7 @@ TEST_F(Attaque, ARelaunchDuringACountdownCountsTheNewWaitFromTheStart) {
     tick(w, 40);
     ASSERT_EQ(w->largeurLJ(), 990);
     // A new target while it counts: the plan comes back, the countdown goes on.
-    bZel::Unites(5, 0) = "680"; // wait 50 s
+    bZel::Unites(5, UnitesColumn::InitialTime) = "680"; // wait 50 s
     target(w, QStringLiteral("0,1"));
     EXPECT_TRUE(w->Timer2->isActive());
     EXPECT_EQ(w->T->text(), QStringLiteral("0:00:50"));
@@ -613,14 +643,15 @@ TEST_F(Attaque, TheWindowClosedDuringTheEndMessageIsLeftAlone) {
 
 TEST_F(Attaque, TheCityListStopsAtTheFirstHiddenCity) {
     struct Case {
-        int hiddenCity, hiddenColumn;
+        int hiddenCity;
+        VillesColumn hiddenColumn;
         QStringList entries;
     };
     const Case cases[] = {
-        {-1, 0, {"I - 0,0", "II - 100,200", "III - 300,400", "IV - 700,700"}},
-        {2, 0, {"I - 0,0", "II - 100,200"}},
-        {1, 1, {"I - 0,0"}}, // city III given but after a hidden one
-        {0, 0, {}},
+        {-1, VillesColumn::X, {"I - 0,0", "II - 100,200", "III - 300,400", "IV - 700,700"}},
+        {2, VillesColumn::X, {"I - 0,0", "II - 100,200"}},
+        {1, VillesColumn::Y, {"I - 0,0"}}, // city III given but after a hidden one
+        {0, VillesColumn::X, {}},
     };
     for (const auto& c : cases) {
         const bZel::Cell kept =
@@ -636,22 +667,22 @@ TEST_F(Attaque, TheCityListStopsAtTheFirstHiddenCity) {
         if (c.hiddenCity >= 0) bZel::Villes(c.hiddenCity, c.hiddenColumn) = kept;
     }
     // The texts are taken as stored.
-    bZel::Villes(0, 0) = "120";
-    bZel::Villes(0, 1) = " 456";
-    bZel::Villes(1, 1).clear(); // an empty cell is not "-"
+    bZel::Villes(0, VillesColumn::X) = "120";
+    bZel::Villes(0, VillesColumn::Y) = " 456";
+    bZel::Villes(1, VillesColumn::Y).clear(); // an empty cell is not "-"
     FAttaque w;
     EXPECT_EQ(w.LVille->itemText(0), QStringLiteral("I - 120, 456"));
     EXPECT_EQ(w.LVille->itemText(1), QStringLiteral("II - 100,"));
 }
 
 TEST_F(Attaque, TheDefaultArmyIsTickedAndTheGuardRunsAtSetUp) {
-    bZel::Unites(3, 2) = "oui";
-    bZel::Unites(4, 2) = "Oui"; // exact and case-sensitive
-    bZel::Unites(5, 2) = "oui ";
-    bZel::Unites(6, 2) = "oui";
-    bZel::Unites(6, 1) = "0"; // never given timings: refused while opening
-    bZel::Unites(7, 2) = "oui";
-    bZel::Unites(7, 1) = "00.00"; // not the text "0": accepted
+    bZel::Unites(3, UnitesColumn::Army) = "oui";
+    bZel::Unites(4, UnitesColumn::Army) = "Oui"; // exact and case-sensitive
+    bZel::Unites(5, UnitesColumn::Army) = "oui ";
+    bZel::Unites(6, UnitesColumn::Army) = "oui";
+    bZel::Unites(6, UnitesColumn::ConstantTime) = "0"; // never given timings: refused while opening
+    bZel::Unites(7, UnitesColumn::Army) = "oui";
+    bZel::Unites(7, UnitesColumn::ConstantTime) = "00.00"; // not the text "0": accepted
     FAttaque w;
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(w.ChU[i]->text(), bZel::NomsUnites()[i]);
@@ -674,7 +705,7 @@ TEST_F(Attaque, AUnitWithoutTimingsCannotStayTicked) {
     target(w, QStringLiteral("3,4"));
     const QString arm = w->TArm->text();
     for (auto [constant, refused] : cases) {
-        bZel::Unites(8, 1) = constant;
+        bZel::Unites(8, UnitesColumn::ConstantTime) = constant;
         w->ChU[8]->setChecked(false);
         fake.messages.clear();
         QTest::mouseClick(w->ChU[8], Qt::LeftButton, {}, QPoint(6, w->ChU[8]->height() / 2));
@@ -710,22 +741,19 @@ TEST_F(Attaque, TheWindowOpensEmptyAtItsStoredPlace) {
     EXPECT_EQ(w->Timer1->interval(), 38000);
     EXPECT_EQ(w->focusWidget(), w->TCoor);
     EXPECT_TRUE(fake.onTop.empty());
-    // Places past 16 bits are kept whole.
+    // Places past 16 bits are kept whole, on a second screen above the first.
+    fake.screenAreas = {{0, 0, 1280 * 15, 1024 * 15}, {0, -4000 * 15, 4000 * 15, 4000 * 15}};
     bZel::Fenetres(Ligne::FAttaque, Colonne::Left) = 40005.0;
     bZel::Fenetres(Ligne::FAttaque, Colonne::Top) = -3000.0;
     FAttaque far;
     EXPECT_EQ(far.pos(), QPoint(2667, -200));
     EXPECT_EQ(far.LeftOuverture, 40005);
-}
-
-TEST_F(Attaque, TheWindowGoesOnTopOnlyWhenItsOptionIsSet) {
-    { FAttaque w; }
-    EXPECT_TRUE(fake.onTop.empty());
-    bZel::Fenetres(Ligne::FAttaque, Colonne::ToujoursVisible) = 2.0; // any non-zero value
-    FAttaque w;
-    ASSERT_EQ(fake.onTop.size(), 1u);
-    EXPECT_EQ(fake.onTop[0].window, QStringLiteral("FAttaque"));
-    EXPECT_TRUE(fake.onTop[0].topmost);
+    // With that screen gone, it opens on the one left, whole as far as its
+    // size at the load step goes (a frame drawn once it is shown may add its
+    // border).
+    fake.screenAreas.clear();
+    FAttaque back;
+    EXPECT_EQ(back.pos(), QPoint(1280 - back.width(), 0));
 }
 
 TEST_F(Attaque, ThePlaceIsSavedOnlyWhenTheWindowHasMoved) {
@@ -749,7 +777,7 @@ TEST_F(Attaque, ThePlaceIsSavedOnlyWhenTheWindowHasMoved) {
 
 TEST_F(Attaque, TheLauncherOpensOneWindowThatStartsAfreshEachTime) {
     forms::define(Fenetre::FAttaque, [] { return new FAttaque; });
-    bZel::Unites(3, 2) = "oui";
+    bZel::Unites(3, UnitesColumn::Army) = "oui";
     auto* first = qobject_cast<FAttaque*>(forms::show(Fenetre::FAttaque));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(forms::show(Fenetre::FAttaque), first);

@@ -26,11 +26,11 @@ class WaveTrueTime : public ZelTest {
 protected:
     void SetUp() override {
         ZelTest::SetUp();
-        bZel::Villes(0, 0) = "0";
-        bZel::Villes(0, 1) = "0";
+        bZel::Villes(0, VillesColumn::X) = "0";
+        bZel::Villes(0, VillesColumn::Y) = "0";
         for (int u = 0; u < 12; ++u) {
-            bZel::Unites(u, 1) = "06.00";
-            bZel::Unites(u, 2) = " ";
+            bZel::Unites(u, UnitesColumn::ConstantTime) = "06.00";
+            bZel::Unites(u, UnitesColumn::Army) = " ";
         }
         bZel::Fenetres(Ligne::FAttaque, Colonne::Message) = 1.0;
         bZel::Fenetres(Ligne::FAttaque, Colonne::Son) = 1.0;
@@ -42,8 +42,8 @@ protected:
     // The army alone (archers) one cell away: the militia leave first and
     // the wait is the militia's time plus 30 s less the army's.
     void launch(int wait) {
-        bZel::Unites(1, 0) = QString::number(600 + wait - 30);
-        bZel::Unites(5, 0) = "600";
+        bZel::Unites(1, UnitesColumn::InitialTime) = QString::number(600 + wait - 30);
+        bZel::Unites(5, UnitesColumn::InitialTime) = "600";
         for (int u = 0; u < 12; ++u)
             w->ChU[u]->setChecked(u == 5);
         w->TCoor->setFocus();

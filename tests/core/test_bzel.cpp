@@ -1,5 +1,6 @@
 // The module bZel against the fake platform: start-up, reading and writing
 // zel.prm in the executable's folder, sound cues, layering, boxes.
+#include "assetlists.h"
 #include "bzel.h"
 #include "forms.h"
 #include "zeltest.h"
@@ -55,7 +56,7 @@ TEST_F(BZel, MainReadsTheFileThenShowsTheCountdownWindow) {
     QWidget* shown = nullptr;
     forms::define(Fenetre::FConstruction, [&] {
         // The tables are full by the time the window loads.
-        EXPECT_EQ(bZel::Villes(0, 0).text(), QStringLiteral("120"));
+        EXPECT_EQ(bZel::Villes(0, VillesColumn::X).text(), QStringLiteral("120"));
         shown = new QWidget;
         shown->setAttribute(Qt::WA_DeleteOnClose);
         return shown;
@@ -85,7 +86,7 @@ TEST_F(BZel, WriteThenReadGivesTheSameTables) {
     ASSERT_TRUE(bZel::ReadParam());
     // A window on a second screen, past 16 bits.
     bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = 40005.0;
-    bZel::Villes(2, 0) = QStringLiteral("-");
+    bZel::Villes(2, VillesColumn::X) = QStringLiteral("-");
     ASSERT_TRUE(bZel::WriteParam());
     const auto villes = bZel::Villes;
     const auto unites = bZel::Unites;
@@ -94,12 +95,12 @@ TEST_F(BZel, WriteThenReadGivesTheSameTables) {
     bZel::Unites.clear();
     bZel::Fenetres.clear();
     ASSERT_TRUE(bZel::ReadParam());
-    for (int r = 0; r < 4; ++r)
+    for (int r = 0; r < kCities; ++r)
         for (int c = 0; c < 2; ++c)
-            EXPECT_EQ(bZel::Villes(r, c), villes(r, c));
-    for (int r = 0; r < 12; ++r)
+            EXPECT_EQ(bZel::Villes.at(r, c), villes.at(r, c));
+    for (int r = 0; r < kUnitKinds; ++r)
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(bZel::Unites(r, c), unites(r, c));
+            EXPECT_EQ(bZel::Unites.at(r, c), unites.at(r, c));
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 5; ++c)
             EXPECT_EQ(bZel::Fenetres.at(r, c).number(), fenetres.at(r, c).number());
@@ -112,7 +113,7 @@ TEST_F(BZel, WriteThenReadGivesTheSameTables) {
 TEST_F(BZel, AFailedWriteLeavesThePreviousFileByteForByte) {
     writeParam(sampleParam());
     ASSERT_TRUE(bZel::ReadParam());
-    bZel::Villes(0, 0) = QStringLiteral("700");
+    bZel::Villes(0, VillesColumn::X) = QStringLiteral("700");
     // A full disk: no file may grow past 16 bytes while the write runs.
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -160,14 +161,14 @@ TEST_F(BZel, AWriteIntoAMissingFolderFailsWithItsMessage) {
 }
 
 TEST_F(BZel, CueNamesAreBuiltFromTheCountdownIndex) {
-    const char* names[8] = {"fc1", "ff1", "fc2", "ff2", "fc3", "ff3", "fc4", "ff4"};
-    for (int i = 0; i < 8; ++i) {
+    const char* names[kCityBoxes] = {"fc1", "ff1", "fc2", "ff2", "fc3", "ff3", "fc4", "ff4"};
+    for (int i = 0; i < kCityBoxes; ++i) {
         EXPECT_EQ(bZel::NomSon(i), QString::fromLatin1(names[i]));
         addSound(bZel::NomSon(i));
         bZel::JoueSon(QStringLiteral("ignored"), i);
     }
-    EXPECT_EQ(fake.soundsPlayed.size(), 8);
-    for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(fake.soundsPlayed.size(), kCityBoxes);
+    for (int i = 0; i < kCityBoxes; ++i)
         EXPECT_EQ(fake.soundsPlayed[i], QString::fromLatin1(names[i]));
     EXPECT_EQ(fake.soundPaths[0], QDir(dir.path()).filePath(QStringLiteral("sons/fc1.wav")));
 }
@@ -236,15 +237,61 @@ TEST_F(BZel, BoxesWithoutATitleBearTheApplicationsTitle) {
     EXPECT_EQ(fake.inputs[0].defaultText, QStringLiteral("d"));
 }
 
+// The names of the files in a folder of assets/ with this suffix, without it.
+QStringList namesIn(const QString& folder, const QString& suffix) {
+    QStringList names;
+    for (const QString& file :
+         QDir(kAssetsFolder + u'/' + folder).entryList({u'*' + suffix}, QDir::Files))
+        names << file.chopped(suffix.size());
+    return names;
+}
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+// cmake/assets.cmake lists every cue and picture in the tree, and no other:
+// a file it does not list would be neither installed nor compiled in.
+TEST(Assets, TheListsNameEveryFileOfTheTreeAndNoOther) {
+    EXPECT_EQ(sorted(namesIn(QStringLiteral("sons"), QStringLiteral(".wav"))), sorted(kCues));
+    EXPECT_EQ(sorted(namesIn(QStringLiteral("pictures"), QStringLiteral(".svg"))),
+              sorted(kPictures));
+}
+
+// A unit kind or a city added to the counts (names.h) and forgotten in the
+// names or in the default settings file.
+TEST(Assets, TheDefaultFileAndTheNamesHoldEveryCityAndUnitKind) {
+    EXPECT_EQ(bZel::NomsUnites().size(), kUnitKinds);
+    QFile file(kAssetsFolder + QStringLiteral("/zel.prm"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray shipped = file.readAll();
+    VillesGrid villes;
+    UnitesGrid unites;
+    FenetresGrid fenetres;
+    ASSERT_EQ(ParseParam(shipped, {villes, unites, fenetres}), QString());
+    for (int c = 0; c < kCities; ++c)
+        EXPECT_FALSE(villes(c, VillesColumn::Y).isEmpty()) << "city " << c;
+    EXPECT_TRUE(villes(kSpareCityRow, VillesColumn::X).isEmpty());
+    for (int u = 0; u < kUnitKinds; ++u)
+        EXPECT_FALSE(unites(u, UnitesColumn::Army).isEmpty()) << "unit kind " << u;
+    EXPECT_TRUE(unites(kSpareUnitRow, UnitesColumn::InitialTime).isEmpty());
+    // What the program writes back is the file it ships.
+    EXPECT_EQ(FormatParam({villes, unites, fenetres}, NumberFormat::french()), shipped);
+}
+
+TEST(Assets, EveryCityBoxHasItsCue) {
+    for (int i = 0; i < kCityBoxes; ++i)
+        EXPECT_TRUE(kCues.contains(bZel::NomSon(i))) << i;
+}
+
 // The cues shipped with the program must be plain PCM that Qt Multimedia
 // decodes; a 32-bit or compressed file fails with "Error decoding source".
 TEST(ShippedCues, DecodeInQtMultimedia) {
-    const char* cues[] = {"fc1",      "fc2",         "fc3",      "fc4",   "ff1",
-                          "ff2",      "ff3",         "ff4",      "FinOr", "FinLibre15",
-                          "FinLibre", "2emeVague15", "2emeVague"};
-    for (const char* cue : cues) {
+    for (const QString& name : kCues) {
+        const std::string cue = name.toStdString();
         const QString path =
-            QStringLiteral(ZEL_ASSETS "/sons/") + QString::fromLatin1(cue) + QStringLiteral(".wav");
+            kAssetsFolder + QStringLiteral("/sons/") + name + QStringLiteral(".wav");
         ASSERT_TRUE(QFile::exists(path)) << cue;
         QSoundEffect effect;
         effect.setSource(QUrl::fromLocalFile(path));
@@ -285,16 +332,48 @@ TEST_F(Places, AWindowSavesItsPlaceOnlyWhenItMoved) {
     EXPECT_TRUE(readParam().contains("|13395:300:0:1:1|"));
 }
 
+TEST_F(Places, WhereTheWindowSystemPlacesWindowsNoneIsMovedOrSaved) {
+    fake.places = false;
+    writeParam(sampleParam());
+    ASSERT_TRUE(bZel::ReadParam());
+    for (const bZel::Ligne row :
+         {bZel::Ligne::FConstruction, bZel::Ligne::FAttaque, bZel::Ligne::FTransport}) {
+        QWidget w;
+        w.move(7, 9); // where the window system put it
+        const bZel::Place opened = bZel::PlaceFenetre(&w, row);
+        EXPECT_EQ(w.pos(), QPoint(7, 9));
+        EXPECT_EQ(opened.left, 7 * 15);
+        w.move(300, 200);
+        EXPECT_FALSE(bZel::SauvePlace(&w, row, opened));
+    }
+    EXPECT_EQ(readParam(), sampleParam());
+}
+
+TEST_F(Places, AWindowOutOfReachOpensOnTheNearestScreenWithoutWritingTheFile) {
+    writeParam(sampleParam());
+    ASSERT_TRUE(bZel::ReadParam());
+    fake.screenAreas = {{0, 0, 1280 * 15, 1024 * 15}, {1280 * 15, 0, 1024 * 15, 768 * 15}};
+    bZel::Fenetres(bZel::Ligne::FAttaque, bZel::Colonne::Left) = 40000.0; // off the second
+    bZel::Fenetres(bZel::Ligne::FAttaque, bZel::Colonne::Top) = 15000.0;  // and below it
+    QWidget w;
+    w.resize(300, 200);
+    const bZel::Place opened = bZel::PlaceFenetre(&w, bZel::Ligne::FAttaque);
+    EXPECT_EQ(w.pos(), QPoint(2304 - 300, 768 - 200));
+    EXPECT_EQ(opened.left, (2304 - 300) * 15);
+    EXPECT_EQ(bZel::Fenetres(bZel::Ligne::FAttaque, bZel::Colonne::Left).number(), 40000);
+    EXPECT_FALSE(bZel::SauvePlace(&w, bZel::Ligne::FAttaque, opened));
+    EXPECT_EQ(readParam(), sampleParam());
+}
+
 } // namespace
 
 namespace {
 
 TEST(Pictures, AreCompiledInAndRender) {
-    for (const char* name : {"attaque", "fermer", "icon", "libre", "libre_marche", "main", "or",
-                             "or_marche", "param", "titre", "transport"}) {
-        const QString path = QStringLiteral(":/pictures/%1.svg").arg(QString::fromLatin1(name));
+    for (const QString& name : kPictures) {
+        const QString path = QStringLiteral(":/pictures/%1.svg").arg(name);
         const QIcon icon(path);
-        EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull()) << name;
+        EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull()) << name.toStdString();
     }
 }
 

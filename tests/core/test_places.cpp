@@ -65,7 +65,7 @@ TEST_F(SettingsPlaces, TheFirstStartOfAnInstalledProgramMakesThePlayersOwnFile) 
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_EQ(bZel::CheminParam(), own());
     EXPECT_EQ(read(own()), sampleParam());
-    EXPECT_EQ(bZel::Villes(0, 0).text(), QStringLiteral("120"));
+    EXPECT_EQ(bZel::Villes(0, VillesColumn::X).text(), QStringLiteral("120"));
     // The folders made are the player's alone.
     for (const char* folder : {"home/.config", "home/.config/zel"})
         EXPECT_EQ(QFileInfo(at(folder)).permissions() & 0x0077, QFile::Permissions{}) << folder;
@@ -85,7 +85,7 @@ TEST_F(SettingsPlaces, LaterStartsReadThePlayersFileAndLeaveItAsItIs) {
     ASSERT_TRUE(QDir().mkpath(fake.config));
     write(own(), other());
     ASSERT_EQ(bZel::Main(), 0);
-    EXPECT_EQ(bZel::Villes(0, 0).text(), QStringLiteral("7"));
+    EXPECT_EQ(bZel::Villes(0, VillesColumn::X).text(), QStringLiteral("7"));
     EXPECT_EQ(read(own()), other());
 }
 
@@ -95,7 +95,7 @@ TEST_F(SettingsPlaces, APortableFolderKeepsItsFileAndItsCues) {
     write(at("usr/bin/sons/FinOr.wav"), "RIFF");
     ASSERT_EQ(bZel::Main(), 0);
     EXPECT_EQ(bZel::CheminParam(), at("usr/bin/zel.prm"));
-    EXPECT_EQ(bZel::Villes(0, 0).text(), QStringLiteral("7"));
+    EXPECT_EQ(bZel::Villes(0, VillesColumn::X).text(), QStringLiteral("7"));
     EXPECT_FALSE(QFileInfo::exists(at("home/.config"))); // nothing made for the player
     bZel::JoueSon(QStringLiteral("FinOr"), -1);
     EXPECT_EQ(fake.soundPaths, QStringList{at("usr/bin/sons/FinOr.wav")});
@@ -106,7 +106,7 @@ TEST_F(SettingsPlaces, TheRunKeepsTheFileItStartedWith) {
     write(at("usr/bin/zel.prm"), other()); // a portable file appears meanwhile
     EXPECT_EQ(bZel::CheminParam(), own());
     ASSERT_TRUE(bZel::ReadParam());
-    EXPECT_EQ(bZel::Villes(0, 0).text(), QStringLiteral("120"));
+    EXPECT_EQ(bZel::Villes(0, VillesColumn::X).text(), QStringLiteral("120"));
 }
 
 TEST_F(SettingsPlaces, AFileNamedOnTheCommandLineIsUsedAndMadeWhenMissing) {
@@ -124,7 +124,7 @@ TEST_F(SettingsPlaces, AFileNamedOnTheCommandLineIsUsedAndMadeWhenMissing) {
         EXPECT_TRUE(fake.messages.empty());
         EXPECT_EQ(bZel::CheminParam(), path);
         // A new file starts from the default, here the portable folder's.
-        EXPECT_EQ(bZel::Villes(0, 0).text(),
+        EXPECT_EQ(bZel::Villes(0, VillesColumn::X).text(),
                   c.exists ? QStringLiteral("120") : QStringLiteral("7"));
         bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = 4005.0;
         ASSERT_TRUE(bZel::WriteParam());

@@ -111,7 +111,7 @@ protected:
         ASSERT_NE(geteuid(), 0u) << "run through as_player.sh: root ignores file permissions";
         writeParam(sampleParam());
         ASSERT_TRUE(bZel::ReadParam());
-        bZel::Villes(0, 0) = QStringLiteral("700");
+        bZel::Villes(0, VillesColumn::X) = QStringLiteral("700");
         saved = sampleParam();
         saved.replace("120:45|", "700:45|");
     }
@@ -294,7 +294,7 @@ TEST_F(Save, AFileSizeLimitFailsTheSaveWithItsMessageInsteadOfKilling) {
         SCOPED_TRACE(c.name);
         fake.messages.clear();
         fake.endings.clear();
-        bZel::Villes(1, 0) = QString(200, u'1'); // longer than the old file
+        bZel::Villes(1, VillesColumn::X) = QString(200, u'1'); // longer than the old file
         const auto previous = std::signal(SIGXFSZ, SIG_DFL);
         rlimit old{};
         getrlimit(RLIMIT_FSIZE, &old);

@@ -17,9 +17,9 @@ class CountdownTest : public ZelTest {
 protected:
     void SetUp() override {
         ZelTest::SetUp();
-        for (int k = 0; k < 4; ++k) {
-            bZel::Villes(k, 0) = QString::number(100 + k);
-            bZel::Villes(k, 1) = QString::number(200 + k);
+        for (int k = 0; k < kCities; ++k) {
+            bZel::Villes(k, bZel::VillesColumn::X) = QString::number(100 + k);
+            bZel::Villes(k, bZel::VillesColumn::Y) = QString::number(200 + k);
         }
         bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = 16275.0;
         bZel::Fenetres(Ligne::FConstruction, Colonne::Top) = 300.0;
@@ -34,7 +34,7 @@ protected:
         CountdownTest::SetUp();
         bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = 1.0;
         bZel::Fenetres(Ligne::FConstruction, Colonne::Son) = 1.0;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < kCityBoxes; ++i)
             addSound(bZel::NomSon(i));
         for (const char* cue : {"FinOr", "FinLibre15", "FinLibre"})
             addSound(QString::fromLatin1(cue));

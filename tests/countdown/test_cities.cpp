@@ -88,7 +88,7 @@ TEST_F(Cities, ACountdownStartedAtZeroEndsRedOnTheSecondTick) {
 
 TEST_F(Cities, EachCountdownEndsWithItsOwnCueAndMessage) {
     auto* w = open();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kCityBoxes; ++i) {
         w->T[i]->setText(QStringLiteral("0:00:01"));
         enter(w, i);
         tick(w, i);
@@ -217,14 +217,14 @@ TEST_F(Cities, TheWindowIsSizedToTheCitiesShown) {
         {-1, 4, 1530}, {3, 3, 1230}, {2, 2, 930}, {1, 1, 630}, {0, 0, 330},
     };
     for (auto [hidden, shown, height] : cases) {
-        for (int k = 0; k < 4; ++k)
-            bZel::Villes(k, 0) = QString::number(100 + k);
-        if (hidden >= 0) bZel::Villes(hidden, 1) = QStringLiteral("-");
+        for (int k = 0; k < kCities; ++k)
+            bZel::Villes(k, VillesColumn::X) = QString::number(100 + k);
+        if (hidden >= 0) bZel::Villes(hidden, VillesColumn::Y) = QStringLiteral("-");
         FConstruction w;
         EXPECT_EQ(w.villesAffichees(), shown) << hidden;
         EXPECT_EQ(w.height(), twipsToPx(height)) << hidden;
         EXPECT_EQ(w.width(), twipsToPx(2625)) << hidden;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < kCityBoxes; ++i) {
             const bool visible = i / 2 < shown;
             EXPECT_EQ(w.T[i]->focusPolicy() == Qt::StrongFocus, visible) << hidden << i;
             if (!visible) {
@@ -232,19 +232,19 @@ TEST_F(Cities, TheWindowIsSizedToTheCitiesShown) {
                           i % 2 ? QStringLiteral("Formation") : QStringLiteral("Construction"));
             }
         }
-        if (hidden >= 0) bZel::Villes(hidden, 1) = QString::number(200 + hidden);
+        if (hidden >= 0) bZel::Villes(hidden, VillesColumn::Y) = QString::number(200 + hidden);
     }
 }
 
 TEST_F(Cities, AHiddenCityHidesTheOnesAfterIt) {
-    bZel::Villes(1, 0) = QStringLiteral("-");
+    bZel::Villes(1, VillesColumn::X) = QStringLiteral("-");
     FConstruction w;
     EXPECT_EQ(w.villesAffichees(), 1);
     EXPECT_EQ(w.height(), twipsToPx(630));
 }
 
 TEST_F(Cities, TooltipsCarryTheCoordinates) {
-    bZel::Villes(2, 1).clear(); // an empty cell adds nothing
+    bZel::Villes(2, VillesColumn::Y).clear(); // an empty cell adds nothing
     FConstruction w;
     EXPECT_EQ(w.LVille[0]->toolTip(), QStringLiteral("100,200"));
     EXPECT_EQ(w.T[0]->toolTip(), QStringLiteral("Temps restant de construction pour 100,200"));
@@ -253,30 +253,35 @@ TEST_F(Cities, TooltipsCarryTheCoordinates) {
     EXPECT_EQ(w.villesAffichees(), 4);
 }
 
-TEST_F(Cities, TheWindowOpensAtItsStoredPlace) {
-    const std::pair<double, double> places[] = {{16275, 300}, {40005, 45000}, {-3000, 150}, {0, 0}};
-    for (auto [left, top] : places) {
-        bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = left;
-        bZel::Fenetres(Ligne::FConstruction, Colonne::Top) = top;
+TEST_F(Cities, TheWindowOpensAtItsStoredPlaceOrOnTheNearestScreen) {
+    // A second, larger screen to the right of the first.
+    fake.screenAreas = {{0, 0, 1280 * 15, 1024 * 15}, {1280 * 15, 0, 2560 * 15, 4000 * 15}};
+    struct Case {
+        double left, top; // twips
+        QPoint px;
+    };
+    const Case cases[] = {
+        {16275, 300, {1085, 20}},
+        {40005, 45000, {2667, 3000}}, // past 16 bits, nothing overflows
+        {-2250, 150, {-150, 10}},     // partly off, its strip still within reach
+        {-3000, 150, {0, 10}},        // out of reach: on the screen, whole
+        {100000, 300, {3665, 20}},    // off the right of the second screen
+        {0, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = c.left;
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Top) = c.top;
         FConstruction w;
-        EXPECT_EQ(w.pos(), QPoint(twipsToPx(left), twipsToPx(top)));
-        EXPECT_EQ(w.LeftOuverture, int(left)); // past 16 bits, nothing overflows
-        EXPECT_EQ(w.TopOuverture, int(top));
+        EXPECT_EQ(w.pos(), c.px) << c.left;
+        EXPECT_EQ(w.LeftOuverture, c.px.x() * 15) << c.left;
+        EXPECT_EQ(w.TopOuverture, c.px.y() * 15) << c.left;
+        // The stored place is only replaced by a move of the player's.
+        EXPECT_EQ(bZel::Fenetres(Ligne::FConstruction, Colonne::Left).number(), c.left);
     }
 }
 
-TEST_F(Cities, TheWindowGoesOnTopOnlyWhenItsOptionIsSet) {
-    { FConstruction w; }
-    EXPECT_TRUE(fake.onTop.empty());
-    bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) = 1.0;
-    { FConstruction w; }
-    ASSERT_EQ(fake.onTop.size(), 1u);
-    EXPECT_EQ(fake.onTop[0].window, QStringLiteral("FConstruction"));
-    EXPECT_TRUE(fake.onTop[0].topmost);
-}
-
 TEST_F(Cities, TabGoesThroughTheShownBoxesInOrder) {
-    bZel::Villes(2, 0) = QStringLiteral("-");
+    bZel::Villes(2, VillesColumn::X) = QStringLiteral("-");
     FConstruction w;
     // The boxes Tab stops at, following the focus chain from T(0).
     QStringList order;

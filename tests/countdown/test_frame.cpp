@@ -235,8 +235,32 @@ TEST_F(Frame, TheWindowCanBeDraggedOffTheScreen) {
     EXPECT_TRUE(windowsLine().startsWith("-28875:-29775:1:1:1|")) << windowsLine().toStdString();
     bZel::Fenetres.clear();
     ASSERT_TRUE(bZel::ReadParam());
+    // The next start brings it back onto the screen, and closing it there
+    // without a move keeps the file as it is.
     FConstruction again;
-    EXPECT_EQ(again.pos(), QPoint(-28875 / 15, -29775 / 15));
+    EXPECT_EQ(again.pos(), QPoint(0, 0));
+    const QByteArray saved = readParam();
+    again.IFermer_Click();
+    EXPECT_EQ(readParam(), saved);
+}
+
+// A window system that places windows itself (Wayland): the window is not
+// moved to its stored place, the drag is the window system's, and nothing is
+// saved, whatever the window's place seems to be.
+TEST_F(Frame, WhereTheWindowSystemPlacesWindowsItNeitherMovesNorSavesThem) {
+    fake.places = false;
+    auto* w = open();
+    EXPECT_EQ(w->pos(), twipsRect(19530, 1770, 0, 0).topLeft()); // as designed, not moved
+    drag(w, Qt::LeftButton, {20, 5}, {{60, 40}});
+    EXPECT_EQ(fake.systemMoves, QStringList{QStringLiteral("FConstruction")});
+    EXPECT_FALSE(w->Deplacement);
+    EXPECT_EQ(w->pos(), twipsRect(19530, 1770, 0, 0).topLeft());
+    w->move(5, 6); // where a window system might say it is
+    w->IFermer_Click();
+    EXPECT_EQ(fake.endings, std::vector<int>{0});
+    EXPECT_EQ(readParam(), original);
+    EXPECT_EQ(bZel::Fenetres(Ligne::FConstruction, Colonne::Left).number(), 16275);
+    deleteClosed();
 }
 
 TEST_F(Frame, ADragThatEndsWhereItStartedWritesNothing) {

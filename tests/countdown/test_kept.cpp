@@ -233,7 +233,7 @@ TEST_F(Kept, StoppedCountdownsComeBackEmpty) {
     QTest::mouseClick(w->ILibre[0], Qt::LeftButton);
     end(w);
     w = start();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kCityBoxes; ++i) {
         EXPECT_FALSE(w->Timer1[i]->isActive()) << i;
         EXPECT_EQ(w->T[i]->text(), QString()) << i;
         EXPECT_EQ(background(w->T[i]), colours::white) << i;
@@ -313,7 +313,7 @@ TEST_F(Kept, AFileThatCannotBeReadIsPutAsideAndSaidOnce) {
         fake.messages.clear();
         setFile(content);
         auto* w = start();
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < kCityBoxes; ++i)
             EXPECT_FALSE(w->Timer1[i]->isActive()) << i;
         // Kept beside it under a name of its own, the player told once.
         const QStringList aside =
@@ -456,13 +456,45 @@ TEST_F(Kept, AHiddenCitysCountdownsAreDropped) {
     type(w, 6, QStringLiteral("30"));
     type(w, 0, QStringLiteral("30"));
     end(w);
-    bZel::Villes(3, 0) = QStringLiteral("-");
+    bZel::Villes(3, VillesColumn::X) = QStringLiteral("-");
     w = start();
     EXPECT_FALSE(w->Timer1[6]->isActive());
     EXPECT_EQ(w->T[6]->text(), QString());
     EXPECT_TRUE(w->Timer1[0]->isActive());
     EXPECT_FALSE(kept()[6]);
     EXPECT_TRUE(kept()[0]);
+}
+
+// Settings kept in a file that bears the kept file's own name: starting,
+// ending and taking up countdowns leaves the settings as they were.
+TEST_F(Kept, ASettingsFileNamedLikeTheKeptFileIsNeverOverwritten) {
+    const QString settings = QDir(dir.path()).filePath(QStringLiteral("monde.decomptes"));
+    {
+        QFile f(settings);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sampleParam());
+    }
+    bZel::FixeCheminParam(settings);
+    ASSERT_TRUE(bZel::ReadParam());
+    auto* w = start();
+    type(w, 0, QStringLiteral("2:00:00"));
+    QTest::mouseClick(w->IOr[0], Qt::LeftButton);
+    end(w);
+    QFile f(settings);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), sampleParam());
+    const QString keptPath = settings + QStringLiteral(".decomptes");
+    EXPECT_EQ(bZel::CheminDecomptes(), keptPath);
+    QFile k(keptPath);
+    ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+    const auto back = readKeptCountdowns(k.readAll());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE((*back)[0]);
+    EXPECT_TRUE((*back)[kDecompteOr]);
+    w = start(); // taken up from the kept file, the settings read as before
+    EXPECT_TRUE(w->Timer1[0]->isActive());
+    EXPECT_TRUE(bZel::ReadParam());
+    EXPECT_TRUE(fake.messages.empty());
 }
 
 } // namespace

@@ -1,8 +1,7 @@
-// The city grid of the parameters window: its three lists kept on one row,
-// and each coordinate edited through an input box with its checks.
+// The city grid of the parameters window: each coordinate edited through an
+// input box with its checks (the rules it shares with the unit grid are in
+// test_grids.cpp).
 #include "paramtest.h"
-
-#include <QSignalSpy>
 
 using namespace zel;
 using namespace zel::test;
@@ -58,43 +57,6 @@ protected:
     }
 };
 
-TEST_F(CityGrid, ClickingARowOfAnyListSelectsItInAllThree) {
-    auto* w = open();
-    for (int k = 0; k < 3; ++k) {
-        const int row = (k + 2) % 4;
-        std::vector<std::unique_ptr<QSignalSpy>> spies;
-        for (QListWidget* list : w->LV)
-            spies.push_back(std::make_unique<QSignalSpy>(list, &QListWidget::currentRowChanged));
-        clickRow(w->LV[k], row);
-        for (int j = 0; j < 3; ++j) {
-            EXPECT_EQ(w->LV[j]->currentRow(), row) << "clicked LV(" << k << ")";
-            EXPECT_TRUE(w->LV[j]->item(row)->isSelected());
-            // Each list moves once: the rows selected in code do not loop.
-            EXPECT_EQ(spies[std::size_t(j)]->count(), 1) << "LV(" << j << ")";
-        }
-    }
-}
-
-TEST_F(CityGrid, ArrowKeysMoveTheThreeListsTogether) {
-    auto* w = open();
-    clickRow(w->LV[2], 0);
-    QTest::keyClick(w->LV[2], Qt::Key_Down);
-    QTest::keyClick(w->LV[2], Qt::Key_Down);
-    for (QListWidget* list : w->LV)
-        EXPECT_EQ(list->currentRow(), 2);
-}
-
-TEST_F(CityGrid, TheCityNamesCannotBeEdited) {
-    auto* w = open();
-    dblClickRow(w->LV[0], 1);
-    EXPECT_TRUE(fake.inputs.empty());
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, QStringLiteral("Vous ne pouvez pas modifier cette liste."));
-    EXPECT_EQ(fake.messages[0].icon, MsgIcon::None);
-    EXPECT_EQ(fake.messages[0].title, QStringLiteral("Paramètres"));
-    EXPECT_EQ(rows(w->LV[0]), (QStringList{"Ville I", "Ville II", "Ville III", "Ville IV"}));
-}
-
 TEST_F(CityGrid, TheInputBoxNamesTheCoordinateAndTheCity) {
     auto* w = open();
     dblClickRow(w->LV[1], 1);
@@ -141,18 +103,9 @@ TEST_F(CityGrid, AnswersInADotFormatPassTheNumberCheckWithTheirFraction) {
     checkAnswers(open(), cases, std::size(cases));
 }
 
-TEST_F(CityGrid, CancelOrAnEmptiedBoxChangesNothing) {
-    auto* w = open();
-    dblClickRow(w->LV[1], 2); // no answer scripted: Cancel
-    edit(w, 2, 2, QString());
-    EXPECT_EQ(fake.inputs.size(), 2u);
-    EXPECT_EQ(cell(w->LV[1], 2), QStringLiteral("455"));
-    EXPECT_EQ(cell(w->LV[2], 2), QStringLiteral("230"));
-    EXPECT_TRUE(fake.messages.empty());
-}
-
 TEST_F(CityGrid, ConfirmingTheDefaultPutsTheSameTextBackAfterTheChecks) {
-    bZel::Villes(1, 1) = QStringLiteral("0612"); // a hand-edited file; filling does not check
+    bZel::Villes(1, VillesColumn::Y) =
+        QStringLiteral("0612"); // a hand-edited file; filling does not check
     auto* w = open();
     EXPECT_EQ(cell(w->LV[2], 1), QStringLiteral("0612"));
     edit(w, 2, 1, QStringLiteral("0612")); // the player confirms what the box shows
@@ -173,17 +126,7 @@ TEST_F(CityGrid, ADashHidesOnlyTheCoordinateItReplaces) {
     EXPECT_EQ(cell(w->LV[1], 1), QStringLiteral("-"));
     EXPECT_EQ(cell(w->LV[2], 1), QStringLiteral("612"));
     // The table changes only when the window saves.
-    EXPECT_EQ(bZel::Villes(1, 0).text(), QStringLiteral("300"));
-}
-
-TEST_F(CityGrid, EnterEditsTheSelectedCellLikeADoubleClick) {
-    auto* w = open();
-    clickRow(w->LV[1], 3);
-    fake.answer(QStringLiteral("7"));
-    QTest::keyClick(w->LV[1], Qt::Key_Enter);
-    EXPECT_EQ(cell(w->LV[1], 3), QStringLiteral("7"));
-    ASSERT_EQ(fake.inputs.size(), 1u);
-    EXPECT_TRUE(fake.inputs[0].prompt.contains(QStringLiteral("X de la Ville IV")));
+    EXPECT_EQ(bZel::Villes(1, VillesColumn::X).text(), QStringLiteral("300"));
 }
 
 } // namespace

@@ -1,10 +1,7 @@
-// The unit grid of the parameters window: its four lists kept on one row,
-// the order in which the columns are filled, the initial time, the constant
-// time from the time for 100 cells, and the default-army flag.
+// The unit grid of the parameters window (the rules it shares with the city
+// grid are in test_grids.cpp): the order in which the columns are filled, the initial time, the
+// constant time from the time for 100 cells, and the default-army flag.
 #include "paramtest.h"
-
-#include <QFocusEvent>
-#include <QSignalSpy>
 
 #include <cmath>
 
@@ -23,9 +20,9 @@ protected:
     // Puts a unit's three cells as the file would hold them, and refills.
     static void setUnit(FParam* w, int row, const char* initial, const char* constant,
                         const char* flag) {
-        bZel::Unites(row, 0) = QString::fromUtf8(initial);
-        bZel::Unites(row, 1) = QString::fromUtf8(constant);
-        bZel::Unites(row, 2) = QString::fromUtf8(flag);
+        bZel::Unites(row, UnitesColumn::InitialTime) = QString::fromUtf8(initial);
+        bZel::Unites(row, UnitesColumn::ConstantTime) = QString::fromUtf8(constant);
+        bZel::Unites(row, UnitesColumn::Army) = QString::fromUtf8(flag);
         w->LoadParam();
     }
     static QStringList unitRow(FParam* w, int row) {
@@ -34,56 +31,6 @@ protected:
 };
 
 const QString kMilicien = QStringLiteral("l'unité Milicien");
-
-TEST_F(UnitGrid, ClickingARowOfAnyListSelectsItInAllFour) {
-    auto* w = open();
-    for (int k = 0; k < 4; ++k) {
-        const int row = 3 * k + 1;
-        std::vector<std::unique_ptr<QSignalSpy>> spies;
-        for (QListWidget* list : w->LU)
-            spies.push_back(std::make_unique<QSignalSpy>(list, &QListWidget::currentRowChanged));
-        clickRow(w->LU[k], row);
-        for (int j = 0; j < 4; ++j) {
-            EXPECT_EQ(w->LU[j]->currentRow(), row) << "clicked LU(" << k << ")";
-            EXPECT_EQ(spies[std::size_t(j)]->count(), 1) << "LU(" << j << ")";
-        }
-    }
-    // The city grid keeps its own row.
-    for (QListWidget* list : w->LV)
-        EXPECT_EQ(list->currentRow(), -1);
-}
-
-TEST_F(UnitGrid, TheKeyboardEntersAListWithoutSelectingARow) {
-    auto* w = open();
-    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(w->LU[0], &tab);
-    for (QListWidget* list : w->LU)
-        EXPECT_TRUE(list->selectedItems().isEmpty()) << list->objectName().toStdString();
-    EXPECT_EQ(w->LU[1]->currentRow(), -1);
-    QTest::keyClick(w->LU[0], Qt::Key_Down);
-    for (QListWidget* list : w->LU) {
-        EXPECT_EQ(list->currentRow(), 1);
-        EXPECT_TRUE(list->item(1)->isSelected());
-    }
-    // Enter on the cursor's row of a list entered by the keyboard edits that row.
-    w->LoadParam();
-    QCoreApplication::sendEvent(w->LU[1], &tab);
-    ASSERT_EQ(w->LU[1]->currentRow(), 0);
-    fake.answer(QStringLiteral("250"));
-    QTest::keyClick(w->LU[1], Qt::Key_Return);
-    EXPECT_EQ(cell(w->LU[1], 0), QStringLiteral("250"));
-    EXPECT_EQ(w->LU[3]->currentRow(), 0);
-}
-
-TEST_F(UnitGrid, TheUnitNamesCannotBeEdited) {
-    auto* w = open();
-    dblClickRow(w->LU[0], 4);
-    EXPECT_TRUE(fake.inputs.empty());
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, QStringLiteral("Vous ne pouvez pas modifier cette liste."));
-    EXPECT_EQ(fake.messages[0].title, QStringLiteral("Paramètres"));
-    EXPECT_EQ(rows(w->LU[0]), bZel::NomsUnites());
-}
 
 TEST_F(UnitGrid, TheInitialTimeBoxNamesTheUnit) {
     auto* w = open();
@@ -278,7 +225,9 @@ TEST_F(UnitGrid, TheArmyFlagAlternatesOnceBothTimesArePositive) {
     EXPECT_TRUE(fake.inputs.empty());
 }
 
-TEST_F(UnitGrid, EnterEditsTheSelectedCellLikeADoubleClick) {
+// Enter on any list of the row edits it (test_grids.cpp); on the army
+// column it switches the flag, as a double click does.
+TEST_F(UnitGrid, EnterSwitchesTheArmyFlagLikeADoubleClick) {
     auto* w = open();
     clickRow(w->LU[3], 11);
     QTest::keyClick(w->LU[3], Qt::Key_Return);

@@ -157,6 +157,24 @@ TEST_F(ParamWindow, OptionBoxesWriteTheirCellsAtOnceButNotTheFile) {
               1000); // the capacity waits for the save
 }
 
+TEST_F(ParamWindow, TheAlwaysOnTopTooltipsSayWhyTheOptionDoesNothingUnderWayland) {
+    const QString bulle = QStringLiteral("La fenêtre est toujours visible");
+    const QString pourquoi = QStringLiteral(
+        "\nSans effet sous Wayland : le compositeur ne laisse aucune application garder sa "
+        "fenêtre au-dessus des autres. Sous X11 (ou XWayland, QT_QPA_PLATFORM=xcb), elle l'est.");
+    for (const bool places : {true, false}) {
+        fake.places = places;
+        auto* w = open();
+        for (int i : {0, 3, 6})
+            EXPECT_EQ(w->ChFenetre[i]->toolTip(), places ? bulle : bulle + pourquoi) << i;
+        // The other options act wherever the program runs.
+        EXPECT_EQ(w->ChFenetre[1]->toolTip(),
+                  QStringLiteral("Une boîte de message est affichée à la fin d'un décompte"));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ParamWindow, AlwaysOnTopActsAtOnceOnTheWindowConcernedWhenItIsOpen) {
     struct Case {
         int box;
@@ -281,7 +299,7 @@ TEST_F(ParamWindow, SaveRefusesACapacityThatIsZeroOrNotANumber) {
         ASSERT_FALSE(w.isNull()) << c.typed;
         EXPECT_TRUE(w->isVisible());
         // The grids reached the tables all the same, but not the file.
-        EXPECT_EQ(bZel::Unites(2, 0).text(), QStringLiteral("75"));
+        EXPECT_EQ(bZel::Unites(2, UnitesColumn::InitialTime).text(), QStringLiteral("75"));
         EXPECT_EQ(bZel::Fenetres(Ligne::FTransport, Colonne::CapaciteWagon).number(), 1000);
         EXPECT_EQ(readParam(), sampleParam()) << c.typed;
         EXPECT_FALSE(QFile::exists(paramPath() + QStringLiteral(".new")));
@@ -330,19 +348,20 @@ TEST_F(ParamWindow, SaveCopiesBothGridsToTheTablesAndTheFile) {
     dblClickRow(w->LU[2], 7);
     dblClickRow(w->LU[3], 7);
     EXPECT_TRUE(fake.messages.empty());
-    bZel::Villes(4, 0) = QStringLiteral("5"); // the fifth city row is not the window's
+    bZel::Villes(4, VillesColumn::X) =
+        QStringLiteral("5"); // the fifth city row is not the window's
     w->BRec->click();
-    EXPECT_EQ(bZel::Villes(2, 0).text(), QStringLiteral("-"));
-    EXPECT_EQ(bZel::Villes(0, 1).text(), QStringLiteral("749"));
-    EXPECT_EQ(bZel::Villes(4, 0).text(), QStringLiteral("5"));
+    EXPECT_EQ(bZel::Villes(2, VillesColumn::X).text(), QStringLiteral("-"));
+    EXPECT_EQ(bZel::Villes(0, VillesColumn::Y).text(), QStringLiteral("749"));
+    EXPECT_EQ(bZel::Villes(4, VillesColumn::X).text(), QStringLiteral("5"));
     rereadFile();
-    EXPECT_EQ(bZel::Villes(2, 0).text(), QStringLiteral("-"));
-    EXPECT_EQ(bZel::Villes(2, 1).text(), QStringLiteral("230"));
-    EXPECT_EQ(bZel::Villes(0, 1).text(), QStringLiteral("749"));
-    EXPECT_EQ(bZel::Unites(7, 0).text(), QStringLiteral("30"));
-    EXPECT_EQ(bZel::Unites(7, 1).text(), QStringLiteral("36.06"));
-    EXPECT_EQ(bZel::Unites(7, 2).text(), QStringLiteral("oui"));
-    EXPECT_EQ(bZel::Unites(0, 2).text(), QStringLiteral(" "));
+    EXPECT_EQ(bZel::Villes(2, VillesColumn::X).text(), QStringLiteral("-"));
+    EXPECT_EQ(bZel::Villes(2, VillesColumn::Y).text(), QStringLiteral("230"));
+    EXPECT_EQ(bZel::Villes(0, VillesColumn::Y).text(), QStringLiteral("749"));
+    EXPECT_EQ(bZel::Unites(7, UnitesColumn::InitialTime).text(), QStringLiteral("30"));
+    EXPECT_EQ(bZel::Unites(7, UnitesColumn::ConstantTime).text(), QStringLiteral("36.06"));
+    EXPECT_EQ(bZel::Unites(7, UnitesColumn::Army).text(), QStringLiteral("oui"));
+    EXPECT_EQ(bZel::Unites(0, UnitesColumn::Army).text(), QStringLiteral(" "));
     flush();
     EXPECT_TRUE(w.isNull());
 }
@@ -417,8 +436,8 @@ TEST_F(ParamWindow, ClosingWithoutSavingLosesTheGridEditsButKeepsTheOptions) {
     w->ChFenetre[6]->click();
     closeWindow(w);
     ASSERT_TRUE(w.isNull());
-    EXPECT_EQ(bZel::Villes(0, 0).text(), QStringLiteral("120"));
-    EXPECT_EQ(bZel::Unites(1, 0).text(), QStringLiteral("180"));
+    EXPECT_EQ(bZel::Villes(0, VillesColumn::X).text(), QStringLiteral("120"));
+    EXPECT_EQ(bZel::Unites(1, UnitesColumn::InitialTime).text(), QStringLiteral("180"));
     EXPECT_EQ(bZel::Fenetres(Ligne::FTransport, Colonne::ToujoursVisible).number(), 1);
     EXPECT_EQ(readParam(), sampleParam());
 

@@ -63,7 +63,7 @@ TEST(ParamLines, AMillionSeparatorsAreCountedNotSplit) {
     EXPECT_EQ(ParseParam("1:2" + QByteArray(1'000'000, ':') + "x\r\n3:4: \r\n5\r\n",
                          {villes, unites, fenetres}),
               QString());
-    EXPECT_EQ(villes(0, 1).text(), QStringLiteral("2"));
+    EXPECT_EQ(villes(0, VillesColumn::Y).text(), QStringLiteral("2"));
 }
 
 class ParamFile : public ::testing::Test {
@@ -102,11 +102,11 @@ TEST_F(ParamFile, RefusesEveryMalformedShapeAndChangesNothing) {
         {"empty window record", "1:2\r\n" + units + "\r\n1||2\r\n", "de la ligne 3"},
     };
     for (const auto& c : cases) {
-        villes(0, 0) = QStringLiteral("keep");
+        villes(0, VillesColumn::X) = QStringLiteral("keep");
         const QString error = ParseParam(c.file, tables);
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.message)))
             << c.what << ": " << error.toStdString();
-        EXPECT_EQ(villes(0, 0).text(), QStringLiteral("keep")) << c.what;
+        EXPECT_EQ(villes(0, VillesColumn::X).text(), QStringLiteral("keep")) << c.what;
         EXPECT_TRUE(fenetres.at(0, 0).isEmpty()) << c.what;
     }
 }
@@ -115,13 +115,13 @@ TEST_F(ParamFile, ReadsTextsUnchangedAndWindowFieldsAsLeadingNumbers) {
     const QByteArray file = "120:45|300:612|-:-|- :x\r\n" + kUnits12 +
                             "\r\n19530:1770:1:1:1|16695:1755:0:1:1|15465:3045:0:500:0\r\n";
     ASSERT_EQ(ParseParam(file, tables), QString());
-    EXPECT_EQ(villes(0, 0).text(), QStringLiteral("120"));
-    EXPECT_EQ(villes(1, 1).text(), QStringLiteral("612"));
-    EXPECT_EQ(villes(2, 0).text(), QStringLiteral("-"));
-    EXPECT_EQ(villes(3, 0).text(), QStringLiteral("- ")); // no trimming
-    EXPECT_TRUE(villes(4, 0).isEmpty());
-    EXPECT_EQ(unites(11, 2).text(), QStringLiteral("oui"));
-    EXPECT_EQ(unites(0, 2).text(), QStringLiteral(" "));
+    EXPECT_EQ(villes(0, VillesColumn::X).text(), QStringLiteral("120"));
+    EXPECT_EQ(villes(1, VillesColumn::Y).text(), QStringLiteral("612"));
+    EXPECT_EQ(villes(2, VillesColumn::X).text(), QStringLiteral("-"));
+    EXPECT_EQ(villes(3, VillesColumn::X).text(), QStringLiteral("- ")); // no trimming
+    EXPECT_TRUE(villes(kSpareCityRow, VillesColumn::X).isEmpty());
+    EXPECT_EQ(unites(11, UnitesColumn::Army).text(), QStringLiteral("oui"));
+    EXPECT_EQ(unites(0, UnitesColumn::Army).text(), QStringLiteral(" "));
     EXPECT_TRUE(fenetres.at(0, 0).isNumber());
     EXPECT_EQ(fenetres.at(0, 0).number(), 19530);
     EXPECT_EQ(fenetres.at(2, 3).number(), 500);
@@ -133,8 +133,8 @@ TEST_F(ParamFile, AcceptsTheEdgesOfTheShape) {
     const QByteArray file = "1:2:extra|3:4|5:6|7:8|9:10\r" + kUnits12 +
                             "|13:13:oui\n12abc:1.5:007:x::9|1:2:3:4\r\nignored\r\nalso ignored";
     ASSERT_EQ(ParseParam(file, tables), QString());
-    EXPECT_EQ(villes(4, 0).text(), QStringLiteral("9"));
-    EXPECT_EQ(unites(12, 2).text(), QStringLiteral("oui"));
+    EXPECT_EQ(villes(kSpareCityRow, VillesColumn::X).text(), QStringLiteral("9"));
+    EXPECT_EQ(unites(kSpareUnitRow, UnitesColumn::Army).text(), QStringLiteral("oui"));
     EXPECT_EQ(fenetres.at(0, 0).number(), 12);
     EXPECT_EQ(fenetres.at(0, 1).number(), 1.5);
     EXPECT_EQ(fenetres.at(0, 2).number(), 7);
@@ -147,9 +147,9 @@ TEST_F(ParamFile, AcceptsTheEdgesOfTheShape) {
 
 TEST_F(ParamFile, ShortRecordsLeaveTheOtherCellsAsTheyWere) {
     fenetres.at(1, 4) = 1.0;
-    villes(3, 0) = QStringLiteral("old");
+    villes(3, VillesColumn::X) = QStringLiteral("old");
     ASSERT_EQ(ParseParam("1:2|3:4\r\n" + kUnits12 + "\r\n1:2|3:4:5:6\r\n", tables), QString());
-    EXPECT_EQ(villes(3, 0).text(), QStringLiteral("old"));
+    EXPECT_EQ(villes(3, VillesColumn::X).text(), QStringLiteral("old"));
     EXPECT_EQ(fenetres.at(1, 4).number(), 1);
     EXPECT_EQ(fenetres.at(1, 3).number(), 6);
 }
@@ -182,7 +182,7 @@ TEST_F(ParamFile, EmptyLastFieldsAreWrittenInAReadableForm) {
                          "10:10: |11:11:oui\r\n1:2:3:4:5\r\n",
                          tables),
               QString());
-    villes(1, 1) = QString(); // an empty text as well
+    villes(1, VillesColumn::Y) = QString(); // an empty text as well
     const QByteArray written = FormatParam(tables, NumberFormat::french());
     EXPECT_TRUE(written.startsWith("1:2|3:0|:0|:0\r\n")) << written.toStdString();
     EXPECT_TRUE(written.contains("|11:11:oui|:: \r\n")) << written.toStdString();
@@ -190,9 +190,9 @@ TEST_F(ParamFile, EmptyLastFieldsAreWrittenInAReadableForm) {
     UnitesGrid u2;
     FenetresGrid f2;
     ASSERT_EQ(ParseParam(written, {v2, u2, f2}), QString());
-    EXPECT_EQ(v2(2, 0).text(), QString()); // still shown (not "-"), at 0,0
-    EXPECT_EQ(v2(2, 1).number(), 0);
-    EXPECT_NE(u2(11, 2).text(), QStringLiteral("oui"));
+    EXPECT_EQ(v2(2, VillesColumn::X).text(), QString()); // still shown (not "-"), at 0,0
+    EXPECT_EQ(v2(2, VillesColumn::Y).number(), 0);
+    EXPECT_NE(u2(11, UnitesColumn::Army).text(), QStringLiteral("oui"));
 }
 
 TEST_F(ParamFile, WindowsWrittenBytesComeBackUnchanged) {
@@ -200,8 +200,8 @@ TEST_F(ParamFile, WindowsWrittenBytesComeBackUnchanged) {
     QByteArray file = "B\xe9ziers:\x80|\x81:\xff|-:-|-:-\r\n" + kUnits12 +
                       "\r\n1:2:3:4:5|6:7:8:9:10|11:12:13:14:15\r\n";
     ASSERT_EQ(ParseParam(file, tables), QString());
-    EXPECT_EQ(villes(0, 0).text(), QStringLiteral("Béziers"));
-    EXPECT_EQ(villes(0, 1).text(), QStringLiteral("€"));
+    EXPECT_EQ(villes(0, VillesColumn::X).text(), QStringLiteral("Béziers"));
+    EXPECT_EQ(villes(0, VillesColumn::Y).text(), QStringLiteral("€"));
     EXPECT_EQ(FormatParam(tables, NumberFormat::french()), file);
 }
 

@@ -1,5 +1,5 @@
 // A platform for tests: records every message, input box, sound, layering
-// change and end of program, and answers input boxes from a script. An
+// change, desktop notice, urgent mark and end of program, and answers input boxes from a script. An
 // answer or a message may run a callback first, which is how a test shows
 // events happening while a modal box is open.
 #pragma once
@@ -30,6 +30,14 @@ struct InputCall {
     QString defaultText;
 };
 
+// A desktop notice as sent, and whether it was withdrawn since.
+struct Notice {
+    quint32 number;
+    QString title;
+    QString body;
+    bool withdrawn = false;
+};
+
 struct OnTopCall {
     QString window; // objectName of the window
     bool topmost;
@@ -41,6 +49,10 @@ public:
     std::vector<InputCall> inputs;
     std::vector<OnTopCall> onTop;
     std::vector<int> endings;
+    std::vector<Notice> notices;
+    QStringList urgent; // objectName of each window marked urgent, in order
+    // The desktop has no notification service: notify gives 0.
+    bool noNotices = false;
     QStringList soundsPrepared; // aliases readied ahead (first readying of each)
     QStringList soundsOpened;   // aliases actually opened (first open of each)
     QStringList soundsPlayed;   // aliases played, in order
@@ -48,6 +60,12 @@ public:
     QString folder;
     QString config; // the configuration folder; "" is the executable's folder
     QRect screen{0, 0, 1280 * 15, 1024 * 15};
+    // The screens' usable areas, in twips; none given is the one screen above.
+    QList<QRect> screenAreas;
+    // A window system that places windows itself (Wayland) when false.
+    bool places = true;
+    // The windows whose drag was handed to the window system (objectName).
+    QStringList systemMoves;
     // The fake clocks, in milliseconds: the true clock the countdowns count
     // on, and the wall clock (22 December 2026, 06:00 UTC).
     qint64 trueClock = 5'000'000;
@@ -80,6 +98,11 @@ public:
     void setOnTop(QWidget* window, bool topmost) override;
     void endProgram(int status) override { endings.push_back(status); }
     QRect screenTwips(const QWidget*) override { return screen; }
+    QList<QRect> screenAreasTwips() override {
+        return screenAreas.isEmpty() ? QList<QRect>{screen} : screenAreas;
+    }
+    bool placesWindows() override { return places; }
+    bool moveBySystem(QWidget* window) override;
     QString executableFolder() override { return folder; }
     QString configFolder() override { return config.isEmpty() ? folder : config; }
     qint64 trueClockMs() override { return realClocks ? Platform::trueClockMs() : trueClock; }
@@ -96,6 +119,9 @@ public:
         comeForward = std::move(forward);
         return true;
     }
+    quint32 notify(const QString& title, const QString& body) override;
+    void withdraw(quint32 notice) override;
+    void markUrgent(QWidget* window) override;
 
 private:
     std::deque<std::pair<QString, std::function<void()>>> answers_;

@@ -28,6 +28,9 @@ public:
     void setOnTop(QWidget* window, bool topmost) override { to_.setOnTop(window, topmost); }
     void endProgram(int status) override { to_.endProgram(status); }
     QRect screenTwips(const QWidget* window) override { return to_.screenTwips(window); }
+    QList<QRect> screenAreasTwips() override { return to_.screenAreasTwips(); }
+    bool placesWindows() override { return to_.placesWindows(); }
+    bool moveBySystem(QWidget* window) override { return to_.moveBySystem(window); }
     QString executableFolder() override { return to_.executableFolder(); }
     QString configFolder() override { return to_.configFolder(); }
     qint64 trueClockMs() override { return to_.trueClockMs(); }
@@ -36,6 +39,11 @@ public:
     bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) override {
         return to_.soleOnFile(canonicalPath, std::move(comeForward));
     }
+    quint32 notify(const QString& title, const QString& body) override {
+        return to_.notify(title, body);
+    }
+    void withdraw(quint32 notice) override { to_.withdraw(notice); }
+    void markUrgent(QWidget* window) override { to_.markUrgent(window); }
 
 private:
     Platform& to_;

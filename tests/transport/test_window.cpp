@@ -15,7 +15,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+
+#include <string>
+#include <vector>
 
 using namespace zel;
 using namespace zel::test;
@@ -41,6 +46,10 @@ protected:
     }
 };
 
+// The shown controls at the places players know, in twips: a control moved
+// without coming onto another (NothingShownOverlapsOrLeavesTheWindow) is
+// caught here. The cost table's lists are never shown: their places are no
+// one's, and only what they hold counts (test_calculation.cpp).
 TEST_F(Window, EveryControlStandsAtItsPlace) {
     struct Row {
         const char* name;
@@ -60,11 +69,6 @@ TEST_F(Window, EveryControlStandsAtItsPlace) {
         {"ChR(1)", 780, 1320, 3135, 315, "Bois", "Bois", true},
         {"ChR(2)", 780, 1620, 3135, 315, "Minerai", "Minerai", true},
         {"ChR(3)", 780, 1920, 3135, 315, "Pierre", "Pierre", true},
-        {"LUR(0)", 60, 1020, 675, 315, "", "", false},
-        {"LUR(1)", 60, 1320, 675, 315, "", "", false},
-        {"LUR(2)", 60, 1620, 675, 315, "", "", false},
-        {"LUR(3)", 60, 1920, 675, 315, "", "", false},
-        {"LUR(4)", 60, 2400, 675, 315, "", "", false},
         {"zL(2)", 780, 2430, 2355, 255, "Consommation par heure", "", true},
         {"TN", 3060, 2400, 855, 255, "", "", true},
         {"zL(3)", 120, 2880, 1695, 795,
@@ -95,12 +99,78 @@ TEST_F(Window, EveryControlStandsAtItsPlace) {
         EXPECT_EQ(c->font().family(), zel::verdana(8.25).family()) << r.name;
         EXPECT_DOUBLE_EQ(c->font().pointSizeF(), 8.25) << r.name;
     }
+    for (int col = 0; col < int(w->LUR.size()); ++col) {
+        const QComboBox* l = w->LUR[std::size_t(col)];
+        EXPECT_EQ(l->objectName(), QStringLiteral("LUR(%1)").arg(col));
+        EXPECT_FALSE(l->isVisible()) << l->objectName().toStdString();
+        EXPECT_EQ(l->currentIndex(), -1) << l->objectName().toStdString() << ": none chosen";
+        EXPECT_FALSE(l->isEditable()) << l->objectName().toStdString();
+        EXPECT_EQ(l->font().family(), zel::verdana(8.25).family());
+    }
     QStringList units;
     for (int i = 0; i < w->LU->count(); ++i)
         units << w->LU->itemText(i);
     EXPECT_EQ(units, bZel::NomsUnites());
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(w->ChR[i]->isChecked()) << i;
+}
+
+// The part of a control the player sees: the text of a label (drawn on the
+// window's own colour), the box and caption of a check box, the whole of any
+// other control, which draws its frame.
+QRect drawn(const QWidget* c) {
+    const QRect g = c->geometry();
+    if (auto* l = qobject_cast<const QLabel*>(c)) {
+        const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        return l->fontMetrics()
+            .boundingRect(l->contentsRect(), flags, l->text())
+            .translated(g.topLeft());
+    }
+    if (auto* b = qobject_cast<const QCheckBox*>(c)) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        return b->style()
+            ->subElementRect(QStyle::SE_CheckBoxClickRect, &option, b)
+            .translated(g.topLeft());
+    }
+    return g;
+}
+
+// What the player sees, whatever the places in twips: every shown control
+// and every text whole inside the window, no two of them on each other (but
+// the clearing button, which lies over the paste area's corner on purpose),
+// before and after a calculation has rewritten the captions.
+TEST_F(Window, NothingShownOverlapsOrLeavesTheWindow) {
+    auto* w = open();
+    auto check = [&](const char* when, std::size_t controls) {
+        std::vector<QWidget*> shown;
+        for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (c->isVisible()) shown.push_back(c);
+        ASSERT_EQ(shown.size(), controls) << when;
+        for (QWidget* c : shown) {
+            const std::string name = c->objectName().toStdString();
+            EXPECT_TRUE(w->rect().contains(c->geometry())) << name << ", " << when;
+            EXPECT_TRUE(c->geometry().contains(drawn(c))) << name << ": its text is cut, " << when;
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const QWidget* a = shown[i];
+                const QWidget* b = shown[j];
+                if ((a == w->TCopy && b == w->BTcopy) || (a == w->BTcopy && b == w->TCopy))
+                    continue;
+                EXPECT_FALSE(drawn(a).intersects(drawn(b)))
+                    << a->objectName().toStdString() << " and " << b->objectName().toStdString()
+                    << ", " << when;
+            }
+    };
+    check("at the opening", 15);
+    choose(w, 11); // Catapulte: every resource
+    type(w->TU, QStringLiteral("100"));
+    enter(w->TU);
+    check("after a batch of catapults", 15);
+    choose(w, 1); // Milicien: no stone, one box fewer
+    check("after a batch of militia", 14);
 }
 
 TEST_F(Window, ColoursAndAlignments) {
@@ -169,16 +239,18 @@ TEST_F(Window, TabFollowsTheLayoutAndTheWindowOpensInTheQuantity) {
     EXPECT_EQ(focusName(), QStringLiteral("TN"));
 }
 
-TEST_F(Window, TheWindowOpensAtItsStoredPlace) {
+TEST_F(Window, TheWindowOpensAtItsStoredPlaceOrOnTheNearestScreen) {
+    // A second, larger screen below the first.
+    fake.screenAreas = {{0, 0, 1280 * 15, 1024 * 15}, {0, 1024 * 15, 4000 * 15, 3000 * 15}};
     struct Case {
         Cell left, top;
         QPoint px;
     };
     const Case cases[] = {
-        {9030.0, 300.0, {602, 20}},
-        {Cell(), Cell(), {0, 0}},
-        {-3000.0, 150.0, {-200, 10}},
-        {45000.0, 33000.0, {3000, 2200}},
+        {9030.0, 300.0, {602, 20}},       {Cell(), Cell(), {0, 0}},
+        {-3000.0, 150.0, {-200, 10}}, // partly off, within reach
+        {-60000.0, 150.0, {0, 10}},   // out of reach
+        {45000.0, 33000.0, {3000, 2200}}, {-600.0, -9000.0, {0, 0}},
     };
     for (const Case& c : cases) {
         bZel::Fenetres(Ligne::FTransport, Colonne::Left) = c.left;
@@ -220,16 +292,6 @@ TEST_F(Window, DestroyedWithoutClosingItStoresNothing) {
     delete w;
     EXPECT_EQ(bZel::Fenetres(Ligne::FTransport, Colonne::Left).number(), 9030);
     EXPECT_TRUE(readParam().isEmpty());
-}
-
-TEST_F(Window, TheWindowGoesOnTopOnlyWhenItsOptionIsSet) {
-    { FTransport w; }
-    EXPECT_TRUE(fake.onTop.empty());
-    bZel::Fenetres(Ligne::FTransport, Colonne::ToujoursVisible) = 1.0;
-    { FTransport w; }
-    ASSERT_EQ(fake.onTop.size(), 1u);
-    EXPECT_EQ(fake.onTop[0].window, QStringLiteral("FTransport"));
-    EXPECT_TRUE(fake.onTop[0].topmost);
 }
 
 TEST_F(Window, ShowingItAgainWhileOpenBringsTheSameWindow) {

@@ -14,6 +14,7 @@ public:
     using ForwardingPlatform::ForwardingPlatform;
     void setOnTop(QWidget* w, bool top) override { qtPlatform().setOnTop(w, top); }
     QRect screenTwips(const QWidget* w) override { return qtPlatform().screenTwips(w); }
+    QList<QRect> screenAreasTwips() override { return qtPlatform().screenAreasTwips(); }
 };
 
 class RealXTest : public test::ZelTest {

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace zel::x11;
@@ -181,8 +182,30 @@ TEST_F(Package, ItPassesDebianAndDesktopChecks) {
     // The dependencies were found from the libraries.
     const Ran depends =
         runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
-    for (const char* library : {"libqt6widgets6", "libqt6svg6", "libqt6multimedia6", "libc6"})
+    for (const char* library :
+         {"libqt6widgets6", "libqt6svg6", "libqt6multimedia6", "libqt6dbus6", "libc6"})
         EXPECT_TRUE(depends.out.contains(QLatin1String(library))) << depends.out.toStdString();
+    // The package that holds Qt's xcb platform plugin, the one the program
+    // asks for, as dpkg knows it on this machine; and the Wayland one only
+    // suggested.
+    const Ran owner =
+        runTool(QStringLiteral("dpkg"),
+                {QStringLiteral("-S"), QStringLiteral("*/qt6/plugins/platforms/libqxcb.so")});
+    ASSERT_EQ(owner.code, 0) << owner.err.toStdString();
+    const QString xcbPackage = owner.out.section(u':', 0, 0).trimmed();
+    ASSERT_FALSE(xcbPackage.isEmpty());
+    const QStringList depended = depends.out.split(u',');
+    EXPECT_TRUE(std::any_of(
+        depended.begin(), depended.end(),
+        [&](const QString& d) { return d.trimmed().section(u' ', 0, 0) == xcbPackage; }))
+        << xcbPackage.toStdString() << " in " << depends.out.toStdString();
+    const Ran suggests = runTool(QStringLiteral("dpkg-deb"),
+                                 {QStringLiteral("-f"), deb, QStringLiteral("Suggests")});
+    EXPECT_EQ(suggests.out.trimmed(), QStringLiteral("qt6-wayland"));
+    const Ran recommends = runTool(QStringLiteral("dpkg-deb"),
+                                   {QStringLiteral("-f"), deb, QStringLiteral("Recommends")});
+    EXPECT_FALSE(recommends.out.contains(QStringLiteral("wayland")))
+        << recommends.out.toStdString();
 
     const Ran lintian = runTool(QStringLiteral("lintian"),
                                 {QStringLiteral("--tag-display-limit"), QStringLiteral("0"), deb});

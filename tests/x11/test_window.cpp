@@ -50,7 +50,8 @@ TEST_F(RealWindow, IsMappedFramelessAtItsStoredPlaceAndSize) {
     for (const auto& c : cases) {
         bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = c.left;
         bZel::Fenetres(Ligne::FConstruction, Colonne::Top) = c.top;
-        if (c.hiddenCity) bZel::Villes(QByteArray(c.hiddenCity).toInt(), 0) = QStringLiteral("-");
+        if (c.hiddenCity)
+            bZel::Villes(QByteArray(c.hiddenCity).toInt(), VillesColumn::X) = QStringLiteral("-");
         FConstruction* w = open();
         const QRect expected(twipsToPx(c.left), twipsToPx(c.top), 175, c.height);
         EXPECT_EQ(windowInfo(w->winId()).geometry, expected) << c.left;

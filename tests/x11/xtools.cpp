@@ -1,8 +1,11 @@
 #include "xtools.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace zel::x11 {
@@ -68,6 +71,29 @@ QList<unsigned long> windowsOf(qint64 pid) {
         if (ok && windowInfo(id).viewable) ids << id;
     }
     return ids;
+}
+
+void screenshot(const char* name) {
+    const QString folder = qEnvironmentVariable("ZEL_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    const QString desktop = qEnvironmentVariable("ZEL_DESKTOP", QStringLiteral("openbox"));
+    const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, desktop, QLatin1String(name));
+    if (desktop != QLatin1String("weston")) {
+        run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+        return;
+    }
+    // XWayland's root shows no picture: the compositor takes it, into a
+    // folder of its own.
+    QTemporaryDir shots;
+    QProcess shooter;
+    shooter.setWorkingDirectory(shots.path());
+    shooter.start(QStringLiteral("weston-screenshooter"), QStringList());
+    if (!shooter.waitForFinished(10000)) shooter.kill();
+    const QStringList taken = QDir(shots.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    if (!taken.isEmpty()) {
+        QFile::remove(file);
+        QFile::copy(QDir(shots.path()).filePath(taken.first()), file);
+    }
 }
 
 void pointerTo(QPoint screen) {

@@ -32,6 +32,10 @@ QString property(unsigned long id, const QString& name);
 // The visible top-level windows of a process, as X window ids.
 QList<unsigned long> windowsOf(qint64 pid);
 
+// A picture of the whole X screen, ZEL_SCREENSHOTS/<desktop>-<name>.png,
+// when ZEL_SCREENSHOTS names a folder (the evidence of a run by hand).
+void screenshot(const char* name);
+
 // The real pointer: moves to a point of the screen, in small steps when a
 // button is down so that every step is a motion the program sees.
 void pointerTo(QPoint screen);
