@@ -1,8 +1,7 @@
 // The sound module as the program loads it: a cue readied ahead is the one its
 // first open plays, a file changed before that open is read again (one that
-// could not be read too), and every
-// sound object is gone once the event loop has ended, before the application
-// object is.
+// could not be read too), and every sound object is gone once the event loop
+// has ended, before the application object is.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
