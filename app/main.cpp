@@ -6,7 +6,7 @@
 #include "commandline.h"
 #include "forms.h"
 #include "pictures.h"
-#include "platformchoice.h"
+#include "platform.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -44,19 +44,17 @@ int main(int argc, char* argv[]) {
     switch (line.action) {
     case zel::CommandLine::Action::Help:
     case zel::CommandLine::Action::Version:
-        std::fputs(line.text.toLocal8Bit().constData(), stdout);
+        zel::tellPlayer(line.text, false);
         return 0;
     case zel::CommandLine::Action::Error:
-        std::fputs(line.text.toLocal8Bit().constData(), stderr);
+        zel::tellPlayer(line.text, true);
         return zel::kUsageError;
     case zel::CommandLine::Action::Run:
         break;
     }
 
-    // On X11 wherever there is an X display, unless the player chose.
-    if (const QByteArray asked =
-            zel::platformToAskFor(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"));
-        !asked.isEmpty())
+    // On Linux, X11 wherever there is an X display, unless the player chose.
+    if (const QByteArray asked = zel::windowSystemToAskFor(); !asked.isEmpty())
         qputenv("QT_QPA_PLATFORM", asked);
     qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(argc, argv);

@@ -1,5 +1,6 @@
 // The program's pictures (":/pictures/….svg", compiled into this library),
-// drawn by the program itself with the SVG renderer: window icons, the hand
+// drawn by the program itself (as vectors from the SVG files, or on Windows
+// from PNGs rendered from them at build time): window icons, the hand
 // pointer and the images of the countdown window. An icon made by QIcon from
 // an .svg file would load Qt's SVG icon plugin on the spot, at every window
 // that opens; drawn here, no plugin is ever loaded.

@@ -151,4 +151,12 @@ void installPlatform(Platform* replacement) {
     installed = replacement;
 }
 
+void tellPlayer(const QString& text, bool error) {
+    native::tellPlayer(text, error);
+}
+
+QByteArray windowSystemToAskFor() {
+    return native::windowSystemToAskFor();
+}
+
 } // namespace zel

@@ -102,4 +102,17 @@ void installPlatform(Platform* replacement);
 // The Qt implementation, for the application and for tests that need it.
 Platform& qtPlatform();
 
+// Shows the command line's answer (help, version, a mistyped option) to the
+// player before any window exists: on the standard output, or the standard
+// error for an error. On Windows, where ZeL is a windowed program with no
+// console of its own, it goes to where the output was redirected, else to
+// the console it was started from, else into a message box.
+void tellPlayer(const QString& text, bool error);
+
+// The value to give QT_QPA_PLATFORM before the application object exists, as
+// the player's environment and the system decide (X11 wherever there is an
+// X display on Linux, see platformchoice.h; nothing on Windows); empty to
+// leave the environment as it is.
+QByteArray windowSystemToAskFor();
+
 } // namespace zel

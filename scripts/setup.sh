@@ -24,8 +24,11 @@ packages=(
   locales
   # the Debian package (cpack -G DEB: dpkg-shlibdeps) and its checks
   dpkg-dev lintian desktop-file-utils appstream
-  # tests: the Windows sources checked with a cross compiler
-  g++-mingw-w64-x86-64
+  # the Windows program (scripts/windows.sh): the cross compilers, Ninja, apt-get
+  # source (dpkg-dev, above); its tests under Wine, message boxes read through
+  # the clipboard
+  g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix ninja-build perl
+  wine wine64 xclip
   # tests: every C++ file formatted as .clang-format says (scripts/check_format.sh)
   clang-format-14 git
   # tests: desktop notices on a private session bus, to a fake service of the

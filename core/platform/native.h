@@ -1,7 +1,7 @@
 // The operating-system side of sound, layering, the true clock, the one ZeL
-// per settings file and desktop notices, one file per system picked by CMake:
-// the Qt implementation (and the Linux calls) on Linux, the Windows API on
-// Windows.
+// per settings file, desktop notices, the window system to ask for and the
+// command line's answers, one file per system picked by CMake: the Qt implementation (and the Linux
+// calls) on Linux, the Windows API on Windows.
 #pragma once
 
 #include <QByteArray>
@@ -28,5 +28,10 @@ bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward)
 // no way to send one. Withdrawing 0 or a notice already gone does nothing.
 quint32 notify(const QString& title, const QString& body);
 void withdraw(quint32 notice);
+// The value to give QT_QPA_PLATFORM before the application starts
+// (zel::windowSystemToAskFor).
+QByteArray windowSystemToAskFor();
+// The command line's answer to the player (zel::tellPlayer).
+void tellPlayer(const QString& text, bool error);
 
 } // namespace zel::native

@@ -12,9 +12,10 @@ namespace zel::native {
 
 namespace {
 
+// The wide-character call: a path with letters outside the system's code
+// page (or any accent, whatever the code page) reaches the file as it is.
 void send(const QString& command) {
-    const QByteArray bytes = command.toLocal8Bit();
-    mciSendStringA(bytes.constData(), nullptr, 0, nullptr);
+    mciSendStringW(reinterpret_cast<const wchar_t*>(command.utf16()), nullptr, 0, nullptr);
 }
 
 } // namespace

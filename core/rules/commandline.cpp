@@ -126,7 +126,11 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
             text.replace(at, path.size(), program);
         line = {CommandLine::Action::Help, {}, text};
     } else if (parser.isSet(version)) {
-        line = {CommandLine::Action::Version, {}, QStringLiteral("ZeL " ZEL_VERSION "\n")};
+        line = {CommandLine::Action::Version,
+                {},
+                QStringLiteral("ZeL " ZEL_VERSION "\n"
+                               "Licence GPL-3.0-or-later : GNU GPL version 3 ou ultérieure.\n"
+                               "ZeL est un logiciel libre, fourni sans aucune garantie.\n")};
     } else if (!parser.positionalArguments().isEmpty()) {
         line = error(program, QStringLiteral("argument inattendu : « %1 ».")
                                   .arg(parser.positionalArguments().first()));

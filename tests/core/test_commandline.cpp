@@ -56,7 +56,10 @@ TEST(CommandLine, HelpAndVersionAnswerInFrench) {
     for (const char* option : {"--version", "-v"}) {
         const CommandLine version = read({QString::fromLatin1(option)});
         EXPECT_EQ(version.action, Action::Version);
-        EXPECT_EQ(version.text, QStringLiteral("ZeL " ZEL_VERSION "\n"));
+        EXPECT_EQ(version.text,
+                  QStringLiteral("ZeL " ZEL_VERSION "\n"
+                                 "Licence GPL-3.0-or-later : GNU GPL version 3 ou ultérieure.\n"
+                                 "ZeL est un logiciel libre, fourni sans aucune garantie.\n"));
     }
 }
 

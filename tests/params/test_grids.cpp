@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 using namespace zel;
@@ -30,6 +31,12 @@ struct GridCase {
     const char* promptPart;
     int cancelRow; // a row where lists 1 and 2 both ask for a value
 };
+
+// Printed by its name: the test's listed name then stays the same from run
+// to run, where GoogleTest would print the case's bytes, pointers included.
+void PrintTo(const GridCase& g, std::ostream* os) {
+    *os << g.name;
+}
 
 std::vector<QListWidget*> cityLists(FParam* w) {
     return {w->LV.begin(), w->LV.end()};

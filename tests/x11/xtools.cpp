@@ -3,8 +3,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,10 +64,12 @@ QString property(unsigned long id, const QString& name) {
     return equals < 0 ? QString() : text.mid(equals + 1).trimmed();
 }
 
-QList<unsigned long> windowsOf(qint64 pid) {
+namespace {
+
+QList<unsigned long> visibleWindows(const QString& criterion, const QString& value) {
     QList<unsigned long> ids;
-    const QString text = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                  QStringLiteral("--pid"), QString::number(pid)});
+    const QString text =
+        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), criterion, value});
     for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
         bool ok = false;
         const unsigned long id = line.trimmed().toULong(&ok);
@@ -71,6 +77,23 @@ QList<unsigned long> windowsOf(qint64 pid) {
         if (ok && windowInfo(id).viewable) ids << id;
     }
     return ids;
+}
+
+} // namespace
+
+QList<unsigned long> windowsOf(qint64 pid) {
+    return visibleWindows(QStringLiteral("--pid"), QString::number(pid));
+}
+
+QList<unsigned long> windowsOfClass(const QString& name) {
+    return visibleWindows(QStringLiteral("--classname"), QStringLiteral("^%1$").arg(name));
+}
+
+QColor colourAt(QPoint screen) {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, screen.x(), screen.y(), 1, 1)
+        .toImage()
+        .pixelColor(0, 0);
 }
 
 void screenshot(const char* name) {

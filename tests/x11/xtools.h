@@ -3,6 +3,7 @@
 // call and every wait has a time limit, and the event loop runs meanwhile.
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,13 @@ QString property(unsigned long id, const QString& name);
 
 // The visible top-level windows of a process, as X window ids.
 QList<unsigned long> windowsOf(qint64 pid);
+// The visible top-level windows whose class (WM_CLASS's first part) is the
+// given one: the windows of a program under Wine, whose process ids are not
+// those of the process that started it.
+QList<unsigned long> windowsOfClass(const QString& name);
+
+// The colour the screen shows at a point.
+QColor colourAt(QPoint screen);
 
 // A picture of the whole X screen, ZEL_SCREENSHOTS/<desktop>-<name>.png,
 // when ZEL_SCREENSHOTS names a folder (the evidence of a run by hand).
