@@ -9,9 +9,15 @@
 // audio stream. Open cues stay open for the whole run and are released when
 // the event loop ends, while the application object still exists: Qt
 // Multimedia's own clean-up at exit stops the audio server's thread, and a
-// stream still open then can crash the program on its way out.
+// stream still open then can crash the program on its way out. A program that
+// ends without its event loop releases them as the application object goes.
+// Qt Multimedia reads the files on a thread of its own, which its clean-up at
+// exit stops too: a file still being read then is dropped half read, its
+// reader never freed. The release waits for those reads to end first.
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
@@ -20,11 +26,20 @@
 #include <QThread>
 #include <QUrl>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 // How long the end of the run waits for the audio server once the streams
 // are closed; only a run that played a cue waits.
 constexpr unsigned long kSettleMs = 150;
+
+// How long the end of the run waits at most for cue files still being read:
+// a read of a local file ends in milliseconds, but that of a file cut short
+// inside its header never does.
+constexpr int kReadWaitMs = 2000;
 
 struct Cue {
     QPointer<QSoundEffect> effect;
@@ -39,6 +54,7 @@ struct Cues {
     QHash<QString, Cue> byAlias;
     bool watching = false; // for the end of the event loop
     bool released = false; // the event loop has ended: nothing new is made
+    int reads = 0;         // files read so far
 };
 
 Cues& cues() {
@@ -46,15 +62,57 @@ Cues& cues() {
     return all;
 }
 
+bool anyBeingRead() {
+    for (const Cue& cue : std::as_const(cues().byAlias)) {
+        if (cue.effect && cue.effect->status() == QSoundEffect::Loading) return true;
+    }
+    return false;
+}
+
+// Waits until no cue's file is still being read: the end of each read comes
+// to this thread as an event. Only such events are handled meanwhile, no timer
+// nor key nor click: no countdown ends and no window changes on the way out.
+void waitForReads() {
+    if (!anyBeingRead()) return;
+    QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
+    if (!events) return;
+    const QDeadlineTimer deadline(kReadWaitMs);
+    // Wakes the waiting below at the deadline, should no read ever end.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread alarm([&] {
+        std::unique_lock lock(mutex);
+        if (!done.wait_until(lock, deadline.deadline<std::chrono::steady_clock>(),
+                             [&] { return finished; }))
+            events->wakeUp();
+    });
+    while (anyBeingRead() && !deadline.hasExpired()) {
+        events->processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents |
+                              QEventLoop::X11ExcludeTimers);
+    }
+    {
+        const std::lock_guard lock(mutex);
+        finished = true;
+    }
+    done.notify_one();
+    alarm.join();
+}
+
 void releaseAll() {
     Cues& all = cues();
+    if (all.released) return;
     all.released = true;
+    waitForReads();
     bool played = false;
     for (const Cue& cue : std::as_const(all.byAlias)) {
         played = played || cue.played;
         delete cue.effect; // stops it and closes its audio stream
     }
     all.byAlias.clear();
+    // The effects leave their audio outputs to be deleted later: at once, for
+    // a release without the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Qt Multimedia (6.4) leaves the audio server at exit without holding its
     // connection thread's lock: the server's answers to the streams just
     // closed (and its news of the sink going idle) must have been read
@@ -67,6 +125,7 @@ void load(Cue& cue, const QString& path) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!cues().watching) {
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, &releaseAll);
+        qAddPostRoutine(&releaseAll); // the application object ends, its event loop never run
         cues().watching = true;
     }
     delete cue.effect; // a file read again (an effect ignores the same source given twice)
@@ -77,7 +136,12 @@ void load(Cue& cue, const QString& path) {
     cue.path = path;
     cue.modified = file.lastModified();
     cue.size = file.size();
-    cue.effect->setSource(QUrl::fromLocalFile(path));
+    // Each read under an address of its own: Qt Multimedia shares one read
+    // among the effects of an address, and hands a read that failed (or the
+    // file as it was then) to an effect made later for the same address.
+    QUrl source = QUrl::fromLocalFile(path);
+    source.setFragment(QString::number(++cues().reads));
+    cue.effect->setSource(source);
 }
 
 bool sameFile(const Cue& cue, const QString& path) {

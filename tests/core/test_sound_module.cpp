@@ -1,7 +1,7 @@
 // The sound module as the program loads it: a cue readied ahead is the one its
-// first open plays, a file changed before that open is read again, and every
-// sound object is gone once the event loop has ended, before the application
-// object is.
+// first open plays, a file changed before that open is read again (one that
+// could not be read too), and every sound object is gone once the event loop
+// has ended, before the application object is.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSoundEffect>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -41,10 +42,18 @@ protected:
         return qApp->findChildren<QSoundEffect*>(Qt::FindDirectChildrenOnly);
     }
 
+    // The cue files stay to the end of the process, as the program's cues
+    // do: the program may still be reading them as a test ends, and ends
+    // those reads on its way out.
+    static QTemporaryDir& folder() {
+        static QTemporaryDir made;
+        return made;
+    }
+
     QLibrary library{QStringLiteral(ZEL_SOUND_MODULE)};
     Call prepare = nullptr;
     Call open = nullptr;
-    QTemporaryDir dir;
+    QTemporaryDir& dir = folder();
 };
 
 TEST_F(SoundModule, AReadiedCueIsTheOneItsFirstOpenPlays) {
@@ -52,7 +61,7 @@ TEST_F(SoundModule, AReadiedCueIsTheOneItsFirstOpenPlays) {
     prepare(path, QStringLiteral("fc1"));
     ASSERT_EQ(effects().size(), 1);
     QSoundEffect* readied = effects().first();
-    EXPECT_EQ(readied->source(), QUrl::fromLocalFile(path));
+    EXPECT_EQ(readied->source().adjusted(QUrl::RemoveFragment), QUrl::fromLocalFile(path));
     EXPECT_FALSE(readied->isPlaying());
 
     prepare(path, QStringLiteral("fc1"));
@@ -79,6 +88,29 @@ TEST_F(SoundModule, TheFileCountsAsItIsAtItsFirstOpen) {
     open(path, QStringLiteral("FinLibre"));
     EXPECT_TRUE(opened);
     EXPECT_EQ(effects().size(), 1);
+}
+
+// The end of a read comes through the event loop.
+bool readEnds(const QSoundEffect* effect) {
+    return QTest::qWaitFor([effect] { return effect->status() != QSoundEffect::Loading; }, 10000);
+}
+
+TEST_F(SoundModule, AFileThatCouldNotBeReadIsReadAgainOnceReplaced) {
+    const QString path = dir.filePath(QStringLiteral("FinLibre.wav"));
+    QFile broken(path);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("This is a text, not a sound of any kind.\n");
+    broken.close();
+    prepare(path, QStringLiteral("FinLibre"));
+    ASSERT_EQ(effects().size(), 1);
+    ASSERT_TRUE(readEnds(effects().first()));
+    EXPECT_EQ(effects().first()->status(), QSoundEffect::Error);
+
+    cue("FinLibre", "fc2"); // the player puts a sound in its place
+    open(path, QStringLiteral("FinLibre"));
+    ASSERT_EQ(effects().size(), 1);
+    ASSERT_TRUE(readEnds(effects().first()));
+    EXPECT_EQ(effects().first()->status(), QSoundEffect::Ready);
 }
 
 TEST_F(SoundModule, EverySoundIsReleasedWhenTheEventLoopEnds) {
