@@ -9,7 +9,7 @@ set -euo pipefail
 
 program=$1
 shot=${2:-}
-for tool in Xvfb openbox dbus-daemon dbus-send dbus-monitor dunst dunstctl xdotool import; do
+for tool in Xvfb xdpyinfo openbox dbus-daemon dbus-send dbus-monitor dunst dunstctl xdotool import; do
   if ! command -v "$tool" >/dev/null; then
     echo "dunst.sh: $tool is missing; scripts/setup.sh installs it" >&2
     exit 1
@@ -46,6 +46,8 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
 pids+=($!)
 until_ok test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
+# The window manager only once the server answers its clients.
+until_ok xdpyinfo
 openbox --sm-disable >"$work/openbox.log" 2>&1 </dev/null &
 pids+=($!)
 until_ok sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'

@@ -14,7 +14,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 desktop=${ZEL_DESKTOP:-openbox}
-tools=(xdotool xprop xwininfo)
+tools=(xdotool xprop xwininfo xdpyinfo)
 case "$desktop" in
   openbox) tools+=(Xvfb openbox) ;;
   mutter) tools+=(Xvfb mutter dbus-daemon) ;;
@@ -92,6 +92,12 @@ else
   done
   [ -s "$work/display" ] || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
+  # Nothing starts on it before the server answers its clients.
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdpyinfo >/dev/null 2>&1 || { echo "run.sh: the Xvfb on $DISPLAY does not answer" >&2; exit 1; }
   if [ "$desktop" != openbox ]; then
     # GNOME's and KDE's window managers want a session bus: a private one.
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" \
