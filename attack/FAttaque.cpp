@@ -351,16 +351,17 @@ void FAttaque::Timer2_Timer() {
 void FAttaque::FinDecompte() {
     decompte_.stop();
     // The options are read now: a change made during the countdown counts.
-    if (optionOn(Ligne::FAttaque, Colonne::Son)) JoueSon(QStringLiteral("2emeVague"), -1);
     const bool message = optionOn(Ligne::FAttaque, Colonne::Message);
+    const QString texte = QStringLiteral("Temps écoulé = ") + QString::number(SecondesEcoulees) +
+                          QStringLiteral(" secondes\r\n\r\n") +
+                          (MiliciensEnPremier ? QStringLiteral("Lancer l'armée")
+                                              : QStringLiteral("Lancer les miliciens")) +
+                          u'.';
+    // The box asked for before the cue.
+    if (message) MontreFin(texte);
+    if (optionOn(Ligne::FAttaque, Colonne::Son)) JoueSon(QStringLiteral("2emeVague"), -1);
     QPointer<FAttaque> self(this);
-    AnnonceFin(this,
-               QStringLiteral("Temps écoulé = ") + QString::number(SecondesEcoulees) +
-                   QStringLiteral(" secondes\r\n\r\n") +
-                   (MiliciensEnPremier ? QStringLiteral("Lancer l'armée")
-                                       : QStringLiteral("Lancer les miliciens")) +
-                   u'.',
-               message, message);
+    AnnonceFin(this, texte, message, message);
     if (!self) return;
     Reinitialise(QString());
 }

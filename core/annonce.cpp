@@ -14,4 +14,8 @@ void AnnonceFin(QWidget* fenetre, const QString& texte, bool notice, bool boite)
     p.withdraw(numero);
 }
 
+void MontreFin(const QString& texte) {
+    zel::platform().messageBoxShow(texte, zel::MsgIcon::None, kTitre);
+}
+
 } // namespace bZel

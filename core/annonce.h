@@ -15,4 +15,8 @@ namespace bZel {
 // box is closed; never waits for the desktop.
 void AnnonceFin(QWidget* fenetre, const QString& texte, bool notice, bool boite);
 
+// Puts the end's box with this text on the screen at once, before its cue and
+// its save; AnnonceFin with the same text then waits on it for the player.
+void MontreFin(const QString& texte);
+
 } // namespace bZel

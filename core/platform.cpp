@@ -26,16 +26,31 @@ namespace {
 class QtPlatform final : public Platform {
 public:
     void messageBox(const QString& text, MsgIcon icon, const QString& title) override {
-        // The box readied for this look, if there is one; a new one otherwise
-        // (and for a second box while the first is open).
+        // The box already on the screen when it is this one.
         std::unique_ptr<MessageBox> box;
-        if (ready_ && ready_->looks(icon, title)) box.reset(ready_.data());
-        if (box)
-            ready_.clear();
-        else
-            box = std::make_unique<MessageBox>(icon, title);
-        box->setMessage(text);
+        if (shown_ && shownText_ == text && shown_->looks(icon, title)) {
+            box.reset(shown_.data());
+            shown_.clear();
+        } else {
+            box = takeBox(icon, title);
+            box->setMessage(text);
+        }
         box->exec();
+    }
+
+    void messageBoxShow(const QString& text, MsgIcon icon, const QString& title) override {
+        std::unique_ptr<MessageBox> box = takeBox(icon, title);
+        box->setMessage(text);
+        // Modal from its first map, as its loop makes it: the window manager
+        // is told the same as for a box shown by its loop.
+        box->setAttribute(Qt::WA_ShowModal, true);
+        box->show();
+        native::flushWindowSystem();
+        delete shown_.data();
+        shown_ = box.release();
+        shownText_ = text;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, shown_.data(),
+                         &QObject::deleteLater);
     }
 
     void messageBoxPrepare(MsgIcon icon, const QString& title) override {
@@ -94,8 +109,23 @@ public:
     }
 
 private:
+    // The box readied for this look, if there is one; a new one otherwise
+    // (and for a second box while the first is open).
+    std::unique_ptr<MessageBox> takeBox(MsgIcon icon, const QString& title) {
+        std::unique_ptr<MessageBox> box;
+        if (ready_ && ready_->looks(icon, title)) box.reset(ready_.data());
+        if (box)
+            ready_.clear();
+        else
+            box = std::make_unique<MessageBox>(icon, title);
+        return box;
+    }
+
     int endStatus_ = 0;
     QPointer<MessageBox> ready_;
+    // The box put on the screen ahead of its loop, and its text.
+    QPointer<MessageBox> shown_;
+    QString shownText_;
 };
 
 Platform* installed = nullptr;
@@ -103,6 +133,8 @@ Platform* installed = nullptr;
 } // namespace
 
 void Platform::messageBoxPrepare(MsgIcon, const QString&) {}
+
+void Platform::messageBoxShow(const QString&, MsgIcon, const QString&) {}
 
 qint64 Platform::trueClockMs() {
     return native::trueClockMs();

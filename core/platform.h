@@ -30,6 +30,11 @@ public:
     // Readies, hidden, the next message box of this icon and title, so that
     // it shows at once (an end message). Does nothing by default.
     virtual void messageBoxPrepare(MsgIcon icon, const QString& title);
+    // Puts the message box on the screen now, without waiting for the
+    // player (an end message, asked for before its cue and its save): the
+    // next messageBox of the same text, icon and title waits on this box.
+    // Does nothing by default.
+    virtual void messageBoxShow(const QString& text, MsgIcon icon, const QString& title);
     // Modal input box; the typed text when confirmed, "" on Cancel.
     virtual QString inputBox(const QString& prompt, const QString& title,
                              const QString& defaultText) = 0;

@@ -302,13 +302,19 @@ void FConstruction::T_KeyPress(int i, int& key) {
 void FConstruction::Timer1_Timer(int i) {
     // Every whole second that really passed since the last tick is taken
     // off; a text that no longer reads as a time makes it idle, text kept.
+    RetientGarde();
     const zel::Countdown::Tick tick = Timer1[i]->tick();
     Montre(i);
-    if (tick.event != zel::Countdown::Event::End) return;
-    // Shown red and kept as ended already, before the message, which may
-    // stay open for long.
-    if (optionOn(Ligne::FConstruction, Colonne::Son)) JoueSon(QString(), i);
+    if (tick.event != zel::Countdown::Event::End) {
+        LacheGarde();
+        return;
+    }
+    // Shown red; its box asked for first, then its cue, then kept as ended,
+    // all before the box waits for the player, who may leave it open long.
     const bool message = optionOn(Ligne::FConstruction, Colonne::Message);
+    if (message) MontreFin(MessageFin(i));
+    if (optionOn(Ligne::FConstruction, Colonne::Son)) JoueSon(QString(), i);
+    LacheGarde();
     AnnonceFin(this, MessageFin(i), message, message);
     if (isMinimized()) showNormal();
 }
@@ -362,17 +368,20 @@ void FConstruction::ILibre_Click(int) {
 }
 
 void FConstruction::TimerLibre_Timer() {
+    RetientGarde();
     const zel::Countdown::Tick tick = TimerLibre->tick();
     Montre(zel::kDecompteLibre);
-    if (tick.event == zel::Countdown::Event::Warning) {
-        JoueSon(QStringLiteral("FinLibre15"), -1);
+    if (tick.event != zel::Countdown::Event::End) {
+        LacheGarde();
+        if (tick.event == zel::Countdown::Event::Warning) JoueSon(QStringLiteral("FinLibre15"), -1);
         return;
     }
-    if (tick.event != zel::Countdown::Event::End) return;
-    JoueSon(QStringLiteral("FinLibre"), -1);
     const bool boite = !MessageLibre.isEmpty();
-    AnnonceFin(this, boite ? MessageLibre : kFinLibre,
-               optionOn(Ligne::FConstruction, Colonne::Message), boite);
+    const QString texte = boite ? MessageLibre : kFinLibre;
+    if (boite) MontreFin(texte);
+    JoueSon(QStringLiteral("FinLibre"), -1);
+    LacheGarde();
+    AnnonceFin(this, texte, optionOn(Ligne::FConstruction, Colonne::Message), boite);
     if (boite) MessageLibre.clear();
 }
 
@@ -544,10 +553,24 @@ std::optional<zel::KeptCountdown> FConstruction::EtatDecompte(int k) const {
 
 void FConstruction::GardeDecompte(int k) {
     if (enReprise_) return;
+    if (gardeRetenue_) {
+        gardeEnAttente_ = k;
+        return;
+    }
     const auto etat = EtatDecompte(k);
     if (etat == gardes_[k]) return;
     gardes_[k] = etat;
     EcritDecomptes();
+}
+
+void FConstruction::RetientGarde() {
+    gardeRetenue_ = true;
+}
+
+void FConstruction::LacheGarde() {
+    gardeRetenue_ = false;
+    const int k = std::exchange(gardeEnAttente_, -1);
+    if (k >= 0) GardeDecompte(k);
 }
 
 void FConstruction::EcritDecomptes() {

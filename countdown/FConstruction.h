@@ -100,6 +100,10 @@ private:
     void PrepareFin(int k);
     std::optional<zel::KeptCountdown> EtatDecompte(int k) const;
     void GardeDecompte(int k);
+    // The save held while a tick runs, so that an end's box is asked for
+    // before it; LacheGarde writes what was held.
+    void RetientGarde();
+    void LacheGarde();
     void EcritDecomptes();
     QString MessageFin(int i) const;
 
@@ -107,6 +111,8 @@ private:
     zel::KeptCountdowns gardes_{};
     bool enReprise_ = false; // taking the kept countdowns up: nothing to write yet
     bool gardeEnEchec_ = false;
+    bool gardeRetenue_ = false;
+    int gardeEnAttente_ = -1; // the countdown whose save is held, -1 for none
     QWidget* bordure_ = nullptr;
     int villesAffichees_ = 0;
 };

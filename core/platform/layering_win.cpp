@@ -1,4 +1,5 @@
-// Always on top through SetWindowPos, keeping place and size.
+// Always on top through SetWindowPos, keeping place and size; nothing to
+// send ahead of the event loop.
 #include "native.h"
 
 #include <QWidget>
@@ -12,6 +13,10 @@ void setOnTop(QWidget* window, bool topmost) {
     const auto hwnd = reinterpret_cast<HWND>(window->winId());
     SetWindowPos(hwnd, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void flushWindowSystem() {
+    // A window shown on Windows is shown by the call itself: nothing waits.
 }
 
 } // namespace zel::native

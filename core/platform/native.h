@@ -18,6 +18,9 @@ void soundPrepare(const QString& path, const QString& alias);
 void soundOpen(const QString& path, const QString& alias);
 void soundPlayFromStart(const QString& alias);
 void setOnTop(QWidget* window, bool topmost);
+// Sends what the program asked of the window system so far (a window's map)
+// now, rather than when the event loop next waits.
+void flushWindowSystem();
 // Milliseconds since the system started, sleep included.
 qint64 trueClockMs();
 // The name of the current boot (letters, digits and "-"), "" when unknown.

@@ -415,12 +415,22 @@ TEST_F(Attaque, TheEndMessageSaysWhichWaveToSendNow) {
         w->BLancer->click();
         fake.messages.clear();
         fake.soundsPlayed.clear();
+        fake.boxesShown.clear();
         bool soundBeforeMessage = false;
+        // The box is put on the screen before the cue, and waits after it.
+        bool soundBeforeBoxShown = true;
+        fake.whenBoxShown = [&](const Message&) {
+            soundBeforeBoxShown = fake.soundsPlayed.contains(QStringLiteral("2emeVague"));
+        };
         fake.whileMessageOpen = [&](const Message&) {
             soundBeforeMessage = fake.soundsPlayed.contains(QStringLiteral("2emeVague"));
         };
         while (w->Timer2->isActive())
             tick(w);
+        fake.whenBoxShown = nullptr;
+        EXPECT_FALSE(soundBeforeBoxShown);
+        ASSERT_EQ(fake.boxesShown.size(), 1u);
+        EXPECT_EQ(fake.boxesShown[0].text, QString::fromUtf8(text));
         ASSERT_EQ(fake.messages.size(), 1u);
         EXPECT_EQ(fake.messages[0].text, QString::fromUtf8(text));
         EXPECT_EQ(fake.messages[0].icon, MsgIcon::None);

@@ -498,3 +498,84 @@ TEST_F(Kept, ASettingsFileNamedLikeTheKeptFileIsNeverOverwritten) {
 }
 
 } // namespace
+
+// At an end the box is put on the screen first, then the cue plays, then the
+// end is kept, and only then does the box wait for the player; an end without
+// a box keeps its order: cue, then save.
+TEST_F(Kept, AnEndsBoxIsAskedForBeforeItsCueAndItsSave) {
+    struct Case {
+        const char* name;
+        int countdown; // a city box, or the free countdown
+        bool message;  // the window's message option
+        QString typed; // the free countdown's message
+        QString text;  // the box's text; "" for no box
+        QString cue;
+    };
+    const Case cases[] = {
+        {"city box",
+         2,
+         true,
+         {},
+         QStringLiteral("Fin de Construction pour la ville  2"),
+         QStringLiteral("fc2")},
+        {"city box, no message", 2, false, {}, {}, QStringLiteral("fc2")},
+        {"free countdown", kDecompteLibre, true, QStringLiteral("Rentrer"),
+         QStringLiteral("Rentrer"), QStringLiteral("FinLibre")},
+        {"free countdown, no message typed",
+         kDecompteLibre,
+         true,
+         {},
+         {},
+         QStringLiteral("FinLibre")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bZel::Fenetres(Ligne::FConstruction, Colonne::Message) = c.message ? 1.0 : 0.0;
+        fake.messages.clear();
+        fake.boxesShown.clear();
+        fake.soundsPlayed.clear();
+        auto* w = start();
+        if (c.countdown == kDecompteLibre)
+            startLibre(w, QStringLiteral("0:00:02"), c.typed);
+        else
+            type(w, c.countdown, QStringLiteral("0:00:02"));
+        const QByteArray running = file();
+        ASSERT_TRUE(kept()[c.countdown]);
+        ASSERT_FALSE(kept()[c.countdown]->ended);
+
+        bool shown = false, waited = false;
+        fake.whenBoxShown = [&](const Message& box) {
+            shown = true;
+            EXPECT_EQ(box.text, c.text);
+            EXPECT_TRUE(fake.soundsPlayed.isEmpty()); // no cue yet
+            EXPECT_EQ(file(), running);               // nor the save
+            EXPECT_TRUE(fake.messages.empty());       // the box does not wait yet
+        };
+        fake.whileMessageOpen = [&](const Message& box) {
+            waited = true;
+            EXPECT_EQ(box.text, c.text);
+            EXPECT_EQ(fake.soundsPlayed, QStringList{c.cue});
+            EXPECT_NE(file(), running); // kept as ended, or no longer kept
+            EXPECT_FALSE(kept()[c.countdown] && !kept()[c.countdown]->ended);
+        };
+        fake.pass(2000);
+        if (c.countdown == kDecompteLibre)
+            w->TimerLibre_Timer();
+        else
+            w->Timer1_Timer(c.countdown);
+        fake.whenBoxShown = nullptr;
+        fake.whileMessageOpen = nullptr;
+
+        EXPECT_EQ(shown, !c.text.isEmpty());
+        EXPECT_EQ(waited, !c.text.isEmpty());
+        EXPECT_EQ(fake.soundsPlayed, QStringList{c.cue});
+        // What the player is shown, and kept, is as it always was.
+        ASSERT_EQ(fake.messages.size(), c.text.isEmpty() ? 0u : 1u);
+        if (!c.text.isEmpty()) EXPECT_EQ(fake.messages[0].text, c.text);
+        if (c.countdown == kDecompteLibre)
+            EXPECT_FALSE(kept()[c.countdown]);
+        else
+            EXPECT_TRUE(kept()[c.countdown] && kept()[c.countdown]->ended);
+        end(w);
+    }
+}

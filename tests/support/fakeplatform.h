@@ -47,6 +47,7 @@ class FakePlatform final : public Platform {
 public:
     std::vector<Message> messages;
     std::vector<Message> boxesPrepared; // the icon and title of each readying (no text)
+    std::vector<Message> boxesShown;    // each box put on the screen ahead of its loop
     std::vector<InputCall> inputs;
     std::vector<OnTopCall> onTop;
     std::vector<int> endings;
@@ -77,6 +78,8 @@ public:
     // another and starts the true clock again.
     QByteArray boot = QByteArrayLiteral("fake-boot-1");
 
+    // Runs when a box is put on the screen ahead of its loop.
+    std::function<void(const Message&)> whenBoxShown;
     // Runs while the message box is "open", before it is closed.
     std::function<void(const Message&)> whileMessageOpen;
 
@@ -93,6 +96,10 @@ public:
     void messageBox(const QString& text, MsgIcon icon, const QString& title) override;
     void messageBoxPrepare(MsgIcon icon, const QString& title) override {
         boxesPrepared.push_back({QString(), icon, title});
+    }
+    void messageBoxShow(const QString& text, MsgIcon icon, const QString& title) override {
+        boxesShown.push_back({text, icon, title});
+        if (whenBoxShown) whenBoxShown(boxesShown.back());
     }
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override;

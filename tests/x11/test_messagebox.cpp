@@ -29,9 +29,13 @@ const char* const kLooks[] = {
     "WM_NAME",       "_NET_WM_NAME",    "WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE",
     "_NET_WM_STATE", "WM_NORMAL_HINTS", "_MOTIF_WM_HINTS"};
 
+// How a box comes: built as it is shown, readied ahead (hidden), or readied
+// and put on the screen ahead of its loop (an end's box).
+enum class Way { Built, Readied, ShownAhead };
+
 // Shows the real box, looks at it from outside while it is open, and
 // closes it with a click on its OK button.
-Seen showAndLook(const QString& text, bool readied = false) {
+Seen showAndLook(const QString& text, Way way = Way::Built) {
     Seen seen;
     QTimer::singleShot(0, [&] {
         QMessageBox* box = nullptr;
@@ -59,7 +63,9 @@ Seen showAndLook(const QString& text, bool readied = false) {
         }
         if (box->isVisible()) box->accept(); // never left open
     });
-    if (readied) qtPlatform().messageBoxPrepare(MsgIcon::None, QStringLiteral("ZeL"));
+    if (way != Way::Built) qtPlatform().messageBoxPrepare(MsgIcon::None, QStringLiteral("ZeL"));
+    if (way == Way::ShownAhead)
+        qtPlatform().messageBoxShow(text, MsgIcon::None, QStringLiteral("ZeL"));
     qtPlatform().messageBox(text, MsgIcon::None, QStringLiteral("ZeL"));
     return seen;
 }
@@ -81,11 +87,11 @@ TEST_F(RealBox, ItsFrameAndItsOkButtonAreOnTheScreen) {
         {"24 KB of words", words},
         {"24 KB of lines", lines},
     };
-    // Shown as it is built, and readied ahead then shown.
+    // Shown as it is built, readied ahead then shown, and shown ahead of its loop.
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
     for (const Case& c : cases) {
-        for (const bool readied : {false, true}) {
-            const Seen seen = showAndLook(c.text, readied);
+        for (const Way way : {Way::Built, Way::Readied, Way::ShownAhead}) {
+            const Seen seen = showAndLook(c.text, way);
             ASSERT_TRUE(seen.mapped) << c.name;
             EXPECT_TRUE(room.contains(seen.frame))
                 << c.name << ": frame " << seen.frame.width() << "x" << seen.frame.height() << "+"
@@ -96,13 +102,15 @@ TEST_F(RealBox, ItsFrameAndItsOkButtonAreOnTheScreen) {
     }
 }
 
-// A box readied ahead, hidden, is the box shown without it: the same title,
-// kind, modality, hints and place, the focus on its button.
+// A box readied ahead, hidden, and one put on the screen before its loop
+// runs are the box shown without either: the same title, kind, modality,
+// hints and place, the focus on its button.
 TEST_F(RealBox, AReadiedBoxIsTheSameBox) {
     const QString text = QStringLiteral("Fin de Formation pour la ville  3");
     const Seen plain = showAndLook(text);
-    const Seen readied = showAndLook(text, true);
-    ASSERT_TRUE(plain.mapped && readied.mapped);
+    const Seen readied = showAndLook(text, Way::Readied);
+    const Seen ahead = showAndLook(text, Way::ShownAhead);
+    ASSERT_TRUE(plain.mapped && readied.mapped && ahead.mapped);
     ASSERT_EQ(plain.looks.size(), int(std::size(kLooks)) + 1);
     EXPECT_TRUE(plain.looks[0].contains(QStringLiteral("ZeL"))) << plain.looks[0].toStdString();
     EXPECT_EQ(plain.looks.last(), QStringLiteral("QPushButton"));
@@ -110,6 +118,10 @@ TEST_F(RealBox, AReadiedBoxIsTheSameBox) {
     EXPECT_EQ(readied.frame, plain.frame);
     EXPECT_EQ(readied.button, plain.button);
     EXPECT_TRUE(readied.closedByClick);
+    EXPECT_EQ(ahead.looks, plain.looks);
+    EXPECT_EQ(ahead.frame, plain.frame);
+    EXPECT_EQ(ahead.button, plain.button);
+    EXPECT_TRUE(ahead.closedByClick);
 }
 
 } // namespace
