@@ -81,8 +81,10 @@ if [ "$desktop" = weston ]; then
     failed="weston did not start: $(tail -n3 "$work/wm.log" | tr '\n' ' ')"
   fi
 else
-  # Xvfb picks a free display and writes its number once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 "${ZEL_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$work/display" \
+  # Xvfb picks a free display and writes its number once it accepts clients;
+  # -noreset: a server whose last client leaves resets, and refuses the
+  # clients that come meanwhile (the window manager after the check below).
+  Xvfb -displayfd 3 -screen 0 "${ZEL_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 </dev/null &
   xvfb_pid=$!
   for _ in $(seq 100); do
@@ -119,7 +121,7 @@ else
   wm_pid=$!
   if ! wm_runs; then
     # openbox is the base of every window test: it must run.
-    [ "$desktop" = openbox ] && { cat "$work/wm.log" >&2; exit 1; }
+    [ "$desktop" = openbox ] && { cat "$work/wm.log" "$work/xvfb.log" >&2; exit 1; }
     failed="$desktop did not start: $(tail -n3 "$work/wm.log" | tr '\n' ' ')"
   fi
 fi
