@@ -357,11 +357,10 @@ void FAttaque::FinDecompte() {
                           (MiliciensEnPremier ? QStringLiteral("Lancer l'armée")
                                               : QStringLiteral("Lancer les miliciens")) +
                           u'.';
-    // The box asked for before the cue.
-    if (message) MontreFin(texte);
-    if (optionOn(Ligne::FAttaque, Colonne::Son)) JoueSon(QStringLiteral("2emeVague"), -1);
     QPointer<FAttaque> self(this);
-    AnnonceFin(this, texte, message, message);
+    AnnonceFin(this, texte, message, message, [] {
+        if (optionOn(Ligne::FAttaque, Colonne::Son)) JoueSon(QStringLiteral("2emeVague"), -1);
+    });
     if (!self) return;
     Reinitialise(QString());
 }

@@ -5,18 +5,19 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace bZel {
 
-// Marks the window urgent; with `notice`, puts the text on the desktop as a
-// notice titled like the box; with `boite`, shows it in the modal box, and
-// once the player has closed the box withdraws the notice. Returns when the
-// box is closed; never waits for the desktop.
-void AnnonceFin(QWidget* fenetre, const QString& texte, bool notice, bool boite);
-
-// Puts the end's box with this text on the screen at once, before its cue and
-// its save; AnnonceFin with the same text then waits on it for the player.
-void MontreFin(const QString& texte);
+// An end, in its order: with `boite`, the modal box with the text is put on
+// the screen at once; then `avant` runs (the cue, the save of the kept
+// countdowns); then the window is marked urgent and, with `notice`, the text
+// goes on the desktop as a notice titled like the box; then the box waits
+// for the player, and once it is closed the notice is withdrawn. Returns
+// when the box is closed; never waits for the desktop.
+void AnnonceFin(QWidget* fenetre, const QString& texte, bool notice, bool boite,
+                const std::function<void()>& avant = {});
 
 } // namespace bZel

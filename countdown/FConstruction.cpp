@@ -312,10 +312,10 @@ void FConstruction::Timer1_Timer(int i) {
     // Shown red; its box asked for first, then its cue, then kept as ended,
     // all before the box waits for the player, who may leave it open long.
     const bool message = optionOn(Ligne::FConstruction, Colonne::Message);
-    if (message) MontreFin(MessageFin(i));
-    if (optionOn(Ligne::FConstruction, Colonne::Son)) JoueSon(QString(), i);
-    LacheGarde();
-    AnnonceFin(this, MessageFin(i), message, message);
+    AnnonceFin(this, MessageFin(i), message, message, [this, i] {
+        if (optionOn(Ligne::FConstruction, Colonne::Son)) JoueSon(QString(), i);
+        LacheGarde();
+    });
     if (isMinimized()) showNormal();
 }
 
@@ -342,8 +342,8 @@ void FConstruction::TimerOr_Timer() {
     const zel::Countdown::Tick tick = TimerOr->tick();
     Montre(zel::kDecompteOr);
     if (tick.event != zel::Countdown::Event::End) return;
-    JoueSon(QStringLiteral("FinOr"), -1);
-    AnnonceFin(this, kFinOr, optionOn(Ligne::FConstruction, Colonne::Message), false);
+    AnnonceFin(this, kFinOr, optionOn(Ligne::FConstruction, Colonne::Message), false,
+               [] { JoueSon(QStringLiteral("FinOr"), -1); });
 }
 
 // Free countdown: the time and the message are asked for; the countdown runs
@@ -378,10 +378,10 @@ void FConstruction::TimerLibre_Timer() {
     }
     const bool boite = !MessageLibre.isEmpty();
     const QString texte = boite ? MessageLibre : kFinLibre;
-    if (boite) MontreFin(texte);
-    JoueSon(QStringLiteral("FinLibre"), -1);
-    LacheGarde();
-    AnnonceFin(this, texte, optionOn(Ligne::FConstruction, Colonne::Message), boite);
+    AnnonceFin(this, texte, optionOn(Ligne::FConstruction, Colonne::Message), boite, [this] {
+        JoueSon(QStringLiteral("FinLibre"), -1);
+        LacheGarde();
+    });
     if (boite) MessageLibre.clear();
 }
 
