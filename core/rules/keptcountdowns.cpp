@@ -213,10 +213,6 @@ Resumed resumeKeptCountdown(const KeptCountdown& kept, const KeptMoment& now) {
     return {false, LitTemps(countdown.text()).value_or(0), countdown.sinceLast(passed)};
 }
 
-Resumed resumeKeptCountdown(const KeptCountdown& kept, qint64 nowMs) {
-    return resumeKeptCountdown(kept, KeptMoment{nowMs, {}, 0});
-}
-
 std::optional<KeptCountdown> keptOf(const Countdown& countdown, bool cityBox,
                                     const KeptMoment& now) {
     KeptCountdown kept;
@@ -239,11 +235,6 @@ std::optional<KeptCountdown> keptOf(const Countdown& countdown, bool cityBox,
         kept.bootMs = now.bootMs - since;
     }
     return kept;
-}
-
-std::optional<KeptCountdown> keptOf(const Countdown& countdown, bool cityBox, qint64 nowMs,
-                                    qint64 trueNowMs) {
-    return keptOf(countdown, cityBox, KeptMoment{nowMs, {}, trueNowMs});
 }
 
 } // namespace zel

@@ -98,8 +98,6 @@ struct Resumed {
     qint64 msIntoSecond = 0; // of its current second, already passed
 };
 Resumed resumeKeptCountdown(const KeptCountdown& kept, const KeptMoment& now);
-// On the wall clock alone.
-Resumed resumeKeptCountdown(const KeptCountdown& kept, qint64 nowMs);
 
 // Whether the boot's clock tells the time passed since the countdown was kept.
 bool keptInThisBoot(const KeptCountdown& kept, const KeptMoment& now);
@@ -112,9 +110,5 @@ bool keptInThisBoot(const KeptCountdown& kept, const KeptMoment& now);
 // is the caller's.
 std::optional<KeptCountdown> keptOf(const Countdown& countdown, bool cityBox,
                                     const KeptMoment& now);
-// The same without a boot known: nowMs on the wall clock, trueNowMs on the
-// ticks' clock.
-std::optional<KeptCountdown> keptOf(const Countdown& countdown, bool cityBox, qint64 nowMs,
-                                    qint64 trueNowMs);
 
 } // namespace zel

@@ -9,6 +9,16 @@ using namespace zel;
 
 namespace {
 
+// Without a boot known: on the wall clock alone (and, for what is kept, the
+// ticks' clock).
+Resumed resumedAt(const KeptCountdown& kept, qint64 wallMs) {
+    return resumeKeptCountdown(kept, KeptMoment{wallMs, {}, 0});
+}
+std::optional<KeptCountdown> keptAt(const Countdown& c, bool cityBox, qint64 wallMs,
+                                    qint64 trueNowMs) {
+    return keptOf(c, cityBox, KeptMoment{wallMs, {}, trueNowMs});
+}
+
 constexpr qint64 kAt = 1'797'919'200'000; // 22 December 2026, 06:00 UTC
 
 KeptCountdown running(qint64 startedMs, int seconds, const QString& message = {}) {
@@ -223,7 +233,7 @@ TEST(KeptCountdowns, EachStandsWhereItWouldHadItRunAllAlong) {
         {"ended before the end of the program", ended(), kAt, {true, 0, 0}},
     };
     for (const auto& c : cases) {
-        const Resumed r = resumeKeptCountdown(c.kept, c.now);
+        const Resumed r = resumedAt(c.kept, c.now);
         EXPECT_EQ(r.ended, c.where.ended) << c.name;
         EXPECT_EQ(r.seconds, c.where.seconds) << c.name;
         EXPECT_EQ(r.msIntoSecond, c.where.msIntoSecond) << c.name;
@@ -282,22 +292,22 @@ TEST(KeptCountdowns, AreTakenFromTheCountdownsState) {
     Countdown c;
     c.start(QStringLiteral("1:30:00"), trueNow - 2300);
     c.tick(trueNow); // two seconds off, 300 ms into the third
-    EXPECT_EQ(keptOf(c, true, kAt, trueNow), running(kAt - 300, 5398));
-    EXPECT_EQ(keptOf(c, false, kAt, trueNow), running(kAt - 300, 5398));
+    EXPECT_EQ(keptAt(c, true, kAt, trueNow), running(kAt - 300, 5398));
+    EXPECT_EQ(keptAt(c, false, kAt, trueNow), running(kAt - 300, 5398));
     // With the boot known, the same moment on the boot's clock too.
     EXPECT_EQ(keptOf(c, true, KeptMoment{kAt, kBoot, trueNow}),
               inBoot(kAt - 300, 5398, trueNow - 300));
     c.setText(QStringLiteral("0:04:xx"), trueNow); // pasted, no longer a time
-    EXPECT_EQ(keptOf(c, true, kAt, trueNow), std::nullopt);
+    EXPECT_EQ(keptAt(c, true, kAt, trueNow), std::nullopt);
     c.stop();
-    EXPECT_EQ(keptOf(c, true, kAt, trueNow), std::nullopt);
+    EXPECT_EQ(keptAt(c, true, kAt, trueNow), std::nullopt);
     c.start(QStringLiteral("0:00:01"), trueNow);
     c.tick(trueNow + 1000);
     ASSERT_TRUE(c.ended());
-    EXPECT_EQ(keptOf(c, true, kAt, trueNow), ended());
-    EXPECT_EQ(keptOf(c, false, kAt, trueNow), std::nullopt); // a button is idle again
+    EXPECT_EQ(keptAt(c, true, kAt, trueNow), ended());
+    EXPECT_EQ(keptAt(c, false, kAt, trueNow), std::nullopt); // a button is idle again
     c.setText(QStringLiteral("25"), trueNow);
-    EXPECT_EQ(keptOf(c, true, kAt, trueNow), ended(QStringLiteral("25")));
+    EXPECT_EQ(keptAt(c, true, kAt, trueNow), ended(QStringLiteral("25")));
 }
 
 } // namespace
