@@ -140,6 +140,10 @@ qint64 Platform::trueClockMs() {
     return native::trueClockMs();
 }
 
+void Platform::waitForTrueClock(qint64 ms) {
+    native::waitForTrueClock(ms);
+}
+
 qint64 Platform::wallClockMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }

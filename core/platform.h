@@ -76,6 +76,10 @@ public:
     // sleeps: what the countdowns take their seconds from. Qt's timers follow
     // a clock that stops during a sleep.
     virtual qint64 trueClockMs();
+    // Waits until trueClockMs() reads ms, when that is a few milliseconds
+    // ahead at most (returns at once otherwise): a timer comes up to a
+    // millisecond or two after its moment, this wait on it.
+    virtual void waitForTrueClock(qint64 ms);
     // Milliseconds since 1970 on the system's wall clock (UTC): what tells,
     // at the next start, how long the program was not running.
     virtual qint64 wallClockMs();

@@ -2,6 +2,8 @@
 
 #include "platform.h"
 
+#include <utility>
+
 namespace zel {
 
 SecondTimer::SecondTimer(Countdown& countdown, QObject* parent)
@@ -9,13 +11,27 @@ SecondTimer::SecondTimer(Countdown& countdown, QObject* parent)
     setInterval(1000);
     // Precise: a coarse timer may slip by up to 5 % a tick.
     setTimerType(Qt::PreciseTimer);
+    // Connected before any window's tick: a timer set ahead of the ending
+    // tick waits for its moment first.
+    connect(this, &QTimer::timeout, this, [this] {
+        if (endAt_ >= 0) platform().waitForTrueClock(std::exchange(endAt_, -1));
+    });
 }
 
 void SecondTimer::follow() {
-    if (countdown_.running())
-        start(countdown_.untilNext(platform().trueClockMs()));
-    else
+    endAt_ = -1;
+    if (!countdown_.running()) {
         stop();
+        return;
+    }
+    const qint64 now = platform().trueClockMs();
+    const int until = countdown_.untilNext(now);
+    if (countdown_.endsAtNext() && until > kEndAheadMs) {
+        endAt_ = now + until;
+        start(until - kEndAheadMs);
+    } else {
+        start(until);
+    }
 }
 
 Countdown::Tick SecondTimer::tick() {

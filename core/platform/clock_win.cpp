@@ -23,6 +23,10 @@ QueryTime precise() {
     return query;
 }
 
+// A wait longer than this is no wait for a moment just ahead: the clock
+// was read far from it.
+constexpr qint64 kLongestWaitMs = 50;
+
 } // namespace
 
 qint64 trueClockMs() {
@@ -32,6 +36,15 @@ qint64 trueClockMs() {
         return qint64(hundredNs / 10000);
     }
     return qint64(GetTickCount64());
+}
+
+void waitForTrueClock(qint64 ms) {
+    const qint64 now = trueClockMs();
+    if (ms <= now || ms - now > kLongestWaitMs) return;
+    // A sleep may last a whole scheduler tick (15.6 ms): the few
+    // milliseconds go by handing the processor to any other thread.
+    while (trueClockMs() < ms)
+        SwitchToThread();
 }
 
 } // namespace zel::native

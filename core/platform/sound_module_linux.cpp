@@ -15,11 +15,15 @@
 // exit stops too: a file still being read then is dropped half read, its
 // reader never freed. The release waits for those reads to end first.
 #include <QAbstractEventDispatcher>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QMediaDevices>
 #include <QPointer>
 #include <QSoundEffect>
 #include <QString>
@@ -52,6 +56,8 @@ struct Cue {
 
 struct Cues {
     QHash<QString, Cue> byAlias;
+    QPointer<QAudioSink> ahead; // the audio server connected ahead (connectAhead)
+    QBuffer nothing;
     bool watching = false; // for the end of the event loop
     bool released = false; // the event loop has ended: nothing new is made
     int reads = 0;         // files read so far
@@ -110,6 +116,7 @@ void releaseAll() {
         delete cue.effect; // stops it and closes its audio stream
     }
     all.byAlias.clear();
+    if (all.ahead) all.ahead->deleteLater();
     // The effects leave their audio outputs to be deleted later: at once, for
     // a release without the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -118,6 +125,21 @@ void releaseAll() {
     // closed (and its news of the sink going idle) must have been read
     // before then, or the program can crash on its way out.
     if (played) QThread::msleep(kSettleMs);
+}
+
+// Qt Multimedia (6.4) opens its streams on a connection to the audio server
+// of their own, made by the first stream it opens: the first cue of a run
+// waited for that connection, about 2 ms, before its stream. A sink given no
+// sample format makes the connection, then refuses to open a stream: nothing
+// is heard, and no stream shows in the server's list.
+void connectAhead() {
+    Cues& all = cues();
+    if (all.ahead) return;
+    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+    if (output.isNull()) return; // no audio server: the cues are silent anyway
+    all.ahead = new QAudioSink(output, QAudioFormat(), QCoreApplication::instance());
+    all.nothing.open(QIODevice::ReadOnly);
+    all.ahead->start(&all.nothing);
 }
 
 // Reads the file into a new effect for the alias.
@@ -142,6 +164,7 @@ void load(Cue& cue, const QString& path) {
     QUrl source = QUrl::fromLocalFile(path);
     source.setFragment(QString::number(++cues().reads));
     cue.effect->setSource(source);
+    connectAhead();
 }
 
 bool sameFile(const Cue& cue, const QString& path) {

@@ -34,6 +34,10 @@ void Countdown::setText(const QString& text, qint64 nowMs) {
     changed();
 }
 
+bool Countdown::endsAtNext() const {
+    return running() && RetireSecondes(text_, 1) == kZero;
+}
+
 Countdown::Tick Countdown::tick(qint64 nowMs) {
     if (state_ != State::Running) return {};
     const int seconds = count_.take(nowMs);

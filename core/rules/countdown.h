@@ -67,6 +67,8 @@ public:
 
     // Milliseconds from nowMs to its next whole second, 1 to 1000.
     int untilNext(qint64 nowMs) const { return count_.untilNext(nowMs); }
+    // Whether it runs and its next whole second ends it.
+    bool endsAtNext() const;
     // Milliseconds since its last whole second.
     qint64 sinceLast(qint64 nowMs) const { return count_.sinceLast(nowMs); }
 

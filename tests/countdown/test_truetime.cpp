@@ -112,6 +112,68 @@ TEST_F(TrueTime, AfterALateTickTheNextComesOnTheCountdownsOwnSecond) {
     EXPECT_EQ(w->Timer1[0]->interval(), 1000);
 }
 
+// A timer wakes up to a millisecond or two after its moment: the one of the
+// ending tick is set a little ahead and waits for the moment itself.
+TEST_F(TrueTime, TheEndingTickWakesAheadAndComesOnItsMillisecond) {
+    startCity(1, QStringLiteral("0:00:02"));
+    const qint64 started = fake.trueClock;
+    EXPECT_EQ(w->Timer1[1]->interval(), 1000); // not the last second yet
+    fake.pass(1000);
+    QMetaObject::invokeMethod(w->Timer1[1], "timeout");
+    ASSERT_EQ(w->T[1]->text(), QStringLiteral("0:00:01"));
+    EXPECT_TRUE(fake.clockWaits.isEmpty());
+    EXPECT_EQ(w->Timer1[1]->interval(), 1000 - SecondTimer::kEndAheadMs);
+
+    // The timer comes on time, ahead of the end: its first tick ends it.
+    fake.pass(1000 - SecondTimer::kEndAheadMs);
+    QMetaObject::invokeMethod(w->Timer1[1], "timeout");
+    EXPECT_EQ(fake.clockWaits, QList<qint64>{started + 2000});
+    EXPECT_EQ(w->T[1]->text(), QStringLiteral("0:00:00"));
+    EXPECT_EQ(background(w->T[1]), colours::red);
+    EXPECT_EQ(fake.messages.size(), 1u);
+    EXPECT_FALSE(w->Timer1[1]->isActive());
+
+    // Taken up part way through its last second, less than the lead left:
+    // set for the moment itself, no wait.
+    fake.clockWaits.clear();
+    startCity(1, QStringLiteral("0:00:02"));
+    fake.pass(1000);
+    w->Timer1_Timer(1);
+    fake.pass(998);
+    w->Timer1_Timer(1); // early: takes none
+    EXPECT_EQ(w->T[1]->text(), QStringLiteral("0:00:01"));
+    EXPECT_EQ(w->Timer1[1]->interval(), 2);
+    fake.pass(2);
+    QMetaObject::invokeMethod(w->Timer1[1], "timeout");
+    EXPECT_TRUE(fake.clockWaits.isEmpty());
+    EXPECT_EQ(w->T[1]->text(), QStringLiteral("0:00:00"));
+}
+
+TEST_F(TrueTime, TheEndOnRealTimersComesOnTheFirstTickAtOrAfterItsMoment) {
+    fake.realClocks = true;
+    startCity(4, QStringLiteral("0:00:01"));
+    const qint64 due = fake.trueClockMs() + w->decompte(4).untilNext(fake.trueClockMs());
+    std::vector<std::pair<qint64, bool>> ticks; // when each tick came, and whether it ended
+    QObject::connect(w->Timer1[4], &QTimer::timeout, w,
+                     [&] { ticks.emplace_back(fake.trueClockMs(), w->decompte(4).ended()); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ticks.empty(); }, 5000));
+    EXPECT_GE(ticks[0].first, due);
+    EXPECT_TRUE(ticks[0].second);
+    EXPECT_EQ(w->T[4]->text(), QStringLiteral("0:00:00"));
+}
+
+TEST_F(TrueTime, AWaitForTheTrueClockEndsAtItsMomentAndNeverWaitsLong) {
+    fake.realClocks = true;
+    const qint64 now = fake.trueClockMs();
+    fake.waitForTrueClock(now + 3);
+    EXPECT_GE(fake.trueClockMs(), now + 3);
+    // A moment past, or far ahead (a clock read long before): no wait.
+    const qint64 before = fake.trueClockMs();
+    fake.waitForTrueClock(before - 500);
+    fake.waitForTrueClock(before + 60'000);
+    EXPECT_LT(fake.trueClockMs(), before + 60'000);
+}
+
 TEST_F(TrueTime, ATimeGivenWhileItRunsIsWhereTheCountdownGoesOnFrom) {
     startCity(2, QStringLiteral("10"));
     fake.pass(1000);

@@ -246,3 +246,30 @@ TEST(Countdown, TakenUpPartWayThroughASecondItsNextSecondComesSooner) {
 }
 
 } // namespace
+
+TEST(Countdown, KnowsWhenItsNextSecondEndsIt) {
+    struct Case {
+        const char* name;
+        const char* start;
+        qint64 pass; // then ticked, unless 0
+        bool stop;
+        bool endsAtNext;
+    };
+    const Case cases[] = {
+        {"one second left", "0:00:01", 0, false, true},
+        {"one second left after a tick", "0:00:02", 1000, false, true},
+        {"two seconds left", "0:00:02", 0, false, false},
+        {"a minute left", "0:01:00", 0, false, false},
+        {"a minute and a second, a minute later", "0:01:01", 60'000, false, true},
+        {"ended", "0:00:01", 1000, false, false},
+        {"stopped with one second left", "0:00:01", 0, true, false},
+        {"a text that is no time", "abc", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        Countdown d;
+        d.start(QString::fromLatin1(c.start), 0);
+        if (c.pass) d.tick(c.pass);
+        if (c.stop) d.stop();
+        EXPECT_EQ(d.endsAtNext(), c.endsAtNext) << c.name;
+    }
+}

@@ -4,9 +4,12 @@
 // while it plays (restart), and another one over it; the probe ends while
 // they still sound, and every sound object must be gone before the
 // application object is. The sons folder is taken from the first argument.
+// Readying also connects to the audio server everything the first cue plays
+// through: that cue opens its stream and no new connection.
 // Exit status: 0 when all held (check_sound.sh also checks that nothing
 // crashed on the way out), 3 when readying opened a stream or loaded nothing,
-// 4 when a sound object outlived the event loop.
+// 4 when a sound object outlived the event loop, 5 when the first cue made a
+// connection of its own.
 #include "bzel.h"
 #include "forwardingplatform.h"
 
@@ -43,6 +46,16 @@ QByteArray streams() {
     return pactl.readAllStandardOutput();
 }
 
+// How many connections this process holds to the audio server.
+int connections() {
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("clients")});
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0) return -1;
+    const QByteArray mine = "application.process.id = \"" +
+                            QByteArray::number(QCoreApplication::applicationPid()) + '"';
+    return int(pactl.readAllStandardOutput().count(mine));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -61,7 +74,14 @@ int main(int argc, char* argv[]) {
                          open.constData());
             status = 3;
         }
+        const int readied = connections();
         bZel::JoueSon(QString(), 0);
+        const int playing = connections();
+        if (readied < 1 || playing != readied) {
+            std::fprintf(stderr, "connections to the audio server: %d readied, %d playing\n",
+                         readied, playing);
+            status = 5;
+        }
         QTimer::singleShot(400, &app, [] { bZel::JoueSon(QString(), 0); });
         QTimer::singleShot(700, &app, [] { bZel::JoueSon(QStringLiteral("FinOr"), -1); });
         // Ends while both still sound, their streams open.

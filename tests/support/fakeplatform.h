@@ -117,6 +117,14 @@ public:
     QString executableFolder() override { return folder; }
     QString configFolder() override { return config.isEmpty() ? folder : config; }
     qint64 trueClockMs() override { return realClocks ? Platform::trueClockMs() : trueClock; }
+    // The moments waited for on the true clock, in order; a wait on the fake
+    // clocks lets the time go by up to its moment.
+    QList<qint64> clockWaits;
+    void waitForTrueClock(qint64 ms) override {
+        clockWaits << ms;
+        if (realClocks) return Platform::waitForTrueClock(ms);
+        if (ms > trueClock) pass(ms - trueClock);
+    }
     qint64 wallClockMs() override { return realClocks ? Platform::wallClockMs() : wallClock; }
     QByteArray bootId() override { return realClocks ? Platform::bootId() : boot; }
     // One ZeL per settings file: the files asked for, and whether another

@@ -37,6 +37,7 @@ public:
     QString executableFolder() override { return to_.executableFolder(); }
     QString configFolder() override { return to_.configFolder(); }
     qint64 trueClockMs() override { return to_.trueClockMs(); }
+    void waitForTrueClock(qint64 ms) override { to_.waitForTrueClock(ms); }
     qint64 wallClockMs() override { return to_.wallClockMs(); }
     QByteArray bootId() override { return to_.bootId(); }
     bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) override {
