@@ -141,7 +141,11 @@ qint64 Platform::trueClockMs() {
 }
 
 void Platform::waitForTrueClock(qint64 ms) {
-    native::waitForTrueClock(ms);
+    // A wait longer than this is no wait for a moment just ahead: the clock
+    // was read far from it.
+    constexpr qint64 kLongestWaitMs = 50;
+    const qint64 now = trueClockMs();
+    if (ms > now && ms - now <= kLongestWaitMs) native::sleepUntilTrueClock(ms);
 }
 
 qint64 Platform::wallClockMs() {

@@ -15,10 +15,6 @@ namespace zel::native {
 
 namespace {
 
-// A wait longer than this is no wait for a moment just ahead: the clock
-// was read far from it.
-constexpr qint64 kLongestWaitMs = 50;
-
 clockid_t trueClock() {
     static const clockid_t clock = [] {
 #ifdef CLOCK_BOOTTIME
@@ -38,9 +34,7 @@ qint64 trueClockMs() {
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-void waitForTrueClock(qint64 ms) {
-    const qint64 now = trueClockMs();
-    if (ms <= now || ms - now > kLongestWaitMs) return;
+void sleepUntilTrueClock(qint64 ms) {
     const timespec at{time_t(ms / 1000), long(ms % 1000) * 1000000L};
     // The thread's timer slack (50 µs by default) would end the sleep that
     // much later; this one wait asks for none.

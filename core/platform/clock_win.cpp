@@ -23,10 +23,6 @@ QueryTime precise() {
     return query;
 }
 
-// A wait longer than this is no wait for a moment just ahead: the clock
-// was read far from it.
-constexpr qint64 kLongestWaitMs = 50;
-
 } // namespace
 
 qint64 trueClockMs() {
@@ -38,9 +34,7 @@ qint64 trueClockMs() {
     return qint64(GetTickCount64());
 }
 
-void waitForTrueClock(qint64 ms) {
-    const qint64 now = trueClockMs();
-    if (ms <= now || ms - now > kLongestWaitMs) return;
+void sleepUntilTrueClock(qint64 ms) {
     // A sleep may last a whole scheduler tick (15.6 ms): the few
     // milliseconds go by handing the processor to any other thread.
     while (trueClockMs() < ms)

@@ -23,9 +23,9 @@ void setOnTop(QWidget* window, bool topmost);
 void flushWindowSystem();
 // Milliseconds since the system started, sleep included.
 qint64 trueClockMs();
-// Waits until trueClockMs() reads ms, on the thread's finest sleep; returns at
-// once for a moment past or more than a few milliseconds away.
-void waitForTrueClock(qint64 ms);
+// Sleeps, as finely as the system can, until trueClockMs() reads ms (a
+// moment a few milliseconds ahead: see Platform::waitForTrueClock).
+void sleepUntilTrueClock(qint64 ms);
 // The name of the current boot (letters, digits and "-"), "" when unknown.
 QByteArray bootId();
 // One ZeL per settings file: see Platform::soleOnFile.
