@@ -17,6 +17,9 @@ public:
     void messageBoxPrepare(MsgIcon icon, const QString& title) override {
         to_.messageBoxPrepare(icon, title);
     }
+    void messageBoxShow(const QString& text, MsgIcon icon, const QString& title) override {
+        to_.messageBoxShow(text, icon, title);
+    }
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override {
         return to_.inputBox(prompt, title, defaultText);
