@@ -6,10 +6,8 @@
 #include "platform.h"
 #include "savefile.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QWidget>
 
 namespace bZel {
 
@@ -18,12 +16,8 @@ namespace {
 // The strip of this run comes forward: a later start on the same file was
 // made for it (a double click too many).
 void AuPremierPlan() {
-    QWidget* strip = zel::forms::find(zel::Fenetre::FConstruction);
-    if (!strip) return;
-    if (strip->isMinimized()) strip->showNormal();
-    strip->raise();
-    strip->activateWindow();
-    QApplication::alert(strip);
+    if (!zel::forms::find(zel::Fenetre::FConstruction)) return;
+    zel::platform().markUrgent(zel::forms::show(zel::Fenetre::FConstruction));
 }
 
 } // namespace

@@ -225,9 +225,11 @@ TEST_F(StartFiles, ASecondStartOnTheSameFileEndsAtOnceAndWritesNothing) {
     QWidget* strip = forms::find(Fenetre::FConstruction);
     ASSERT_NE(strip, nullptr);
     strip->showMinimized();
+    fake.urgent.clear();
     fake.comeForward();
     EXPECT_FALSE(strip->isMinimized());
     EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(fake.urgent, QStringList{strip->objectName()});
 }
 
 // A folder without share/zel beside it is portable: its missing zel.prm is
