@@ -1,5 +1,6 @@
 #include "keptfile.h"
 
+#include "platform.h"
 #include "savefile.h"
 
 #include <QDateTime>
@@ -50,6 +51,11 @@ KeptRead readKeptFile(const QString& path, qint64 nowMs) {
                                     "(%2)\r\n%3\r\nLes décomptes qu'il gardait ne reprennent pas.")
                          .arg(QDir::toNativeSeparators(path), why, fate);
     return result;
+}
+
+KeptMoment keptMomentNow() {
+    Platform& p = platform();
+    return {p.wallClockMs(), p.bootId(), p.trueClockMs()};
 }
 
 } // namespace zel

@@ -24,4 +24,7 @@ struct KeptRead {
 // Reads the file at path; nowMs (the wall clock) names the file put aside.
 KeptRead readKeptFile(const QString& path, qint64 nowMs);
 
+// Now, on the platform's clocks, as a kept countdown records it.
+KeptMoment keptMomentNow();
+
 } // namespace zel

@@ -470,8 +470,7 @@ void FConstruction::ReprendDecomptes() {
     if (!lu.message.isEmpty()) QTimer::singleShot(0, this, [texte = lu.message] { MsgBox(texte); });
     if (!lu.kept) return;
 
-    const zel::KeptMoment maintenant{zel::platform().wallClockMs(), zel::platform().bootId(),
-                                     zel::platform().trueClockMs()};
+    const zel::KeptMoment maintenant = zel::keptMomentNow();
     QStringList finis; // what ended while the program was not running
     bool change = lu.dropped > 0;
     enReprise_ = true;
@@ -544,8 +543,7 @@ void FConstruction::Reprend(int k, const zel::KeptCountdown& garde, const zel::R
 }
 
 std::optional<zel::KeptCountdown> FConstruction::EtatDecompte(int k) const {
-    const zel::KeptMoment maintenant{zel::platform().wallClockMs(), zel::platform().bootId(),
-                                     zel::platform().trueClockMs()};
+    const zel::KeptMoment maintenant = zel::keptMomentNow();
     auto garde = zel::keptOf(decomptes_[k], k < zel::kCityBoxes, maintenant);
     if (garde && k == zel::kDecompteLibre) garde->message = MessageLibre;
     return garde;
