@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>

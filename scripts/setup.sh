@@ -33,10 +33,10 @@ packages=(
   clang-format-14 git
   # tests: desktop notices on a private session bus, to a fake service of the
   # tests and to a real one (dunst), watched with dbus-monitor
-  dbus dbus-daemon dbus-bin dunst
+  dbus dbus-bin dunst
   # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio,
-  # and measures under openbox (above) and under mutter, on a D-Bus bus of its own
-  libpulse-dev mutter
+  # and measures under openbox and under mutter (above), on a D-Bus bus of its own
+  libpulse-dev
 )
 
 bash "$here/scripts/install_packages.sh" "${packages[@]}"

@@ -122,7 +122,6 @@ if [ -n "$shot" ]; then
 fi
 
 # What the program sent, as the bus carried it.
-grep -A12 'member=Notify' "$work/monitor.log" >"$work/notify.txt"
 for expected in 'string "ZeL"' 'string "Fin du chronomètre pour la récolte d' \
   'string "urgency"' 'byte 2' 'string "suppress-sound"' 'boolean true' \
   'string "desktop-entry"'; do
