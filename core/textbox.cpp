@@ -113,12 +113,30 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
 }
 
+// What another program offers (the clipboard, the selection, a drop) is
+// fetched from it again at each look at the data, and its owner may answer
+// once and go, or offer something else by then. So the text is read once,
+// here, and that copy is what comes in: the data is not handed on to Qt,
+// which would ask again, get nothing, and crash on the empty answer.
 void PasteArea::insertFromMimeData(const QMimeData* source) {
-    if (source && source->hasText() && source->text().size() > kLimit) {
+    if (!source || isReadOnly()) return;
+    const QString text = source->text();
+    if (text.isEmpty()) return; // nothing offered: the area stays as it was
+    if (text.size() > kLimit) {
         if (onRefused) onRefused();
         return;
     }
-    QPlainTextEdit::insertFromMimeData(source);
+    // At the cursor, over the selection, as one step to undo; the line breaks
+    // (CR LF, LF or CR) become the area's own.
+    insertPlainText(text);
+    ensureCursorVisible();
+}
+
+// Whether text is on offer, from the list of formats alone: the menu's paste
+// and a drag over the area do not take the text itself, which the paste
+// reads once.
+bool PasteArea::canInsertFromMimeData(const QMimeData* source) const {
+    return source && !isReadOnly() && source->hasText();
 }
 
 } // namespace zel

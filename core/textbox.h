@@ -52,11 +52,13 @@ private:
 
 // Every way text comes into the area from outside goes through
 // insertFromMimeData: Ctrl+V, Shift+Insert, the context menu's paste, the
-// middle button's paste of the selection, a drop. A text of more than kLimit
-// characters is not inserted, and onRefused runs instead. Laying out one long
-// line that the area wraps takes a time that grows with the square of its
-// length (0.5 s for 64 Ki characters, minutes for a megabyte), while the
-// game's tables are a few hundred characters.
+// middle button's paste of the selection, a drop. It reads the offered text
+// once (its owner, another program, may answer only once) and inserts that
+// copy. A text of more than kLimit characters is not inserted, and onRefused
+// runs instead. Laying out one long line that the area wraps takes a time
+// that grows with the square of its length (0.5 s for 64 Ki characters,
+// minutes for a megabyte), while the game's tables are a few hundred
+// characters.
 class PasteArea : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -68,6 +70,7 @@ public:
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
 };
 
 } // namespace zel
