@@ -1,7 +1,11 @@
 #include "textbox.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -111,6 +115,50 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
     keptStart_ = hasSelectedText() ? int(selectionStart()) : cursorPosition();
     keptLength_ = hasSelectedText() ? int(selectedText().size()) : 0;
     QLineEdit::focusOutEvent(event);
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* event) {
+    // The clipboard is another program, asked again at each read, and its
+    // owner may answer once and go. Qt's menu reads the text to enable its
+    // paste, and that paste reads it again: it would bring nothing, and only
+    // erase the selection. So the text is read once, here, and the menu's
+    // paste brings that copy in. (Qt's own read comes after this one.)
+    const QString offered = isReadOnly() ? QString() : QGuiApplication::clipboard()->text();
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        // The paste is the entry Qt wired to paste(), whatever its words.
+        if (!disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) &&
+            !disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
+            continue;
+        action->setEnabled(!offered.isEmpty());
+        connect(action, &QAction::triggered, this, [this, offered] { pasteText(offered); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TextBox::pasteText(const QString& text) {
+    // As the paste keys do: over the selection, one step to undo of its own.
+    newUndoStep();
+    insert(text);
+    newUndoStep();
+}
+
+void TextBox::newUndoStep() {
+    // The line edit begins a new step to undo when its cursor moves: moved
+    // away and back, it is where it was, selection and all.
+    const int size = int(text().size());
+    if (size == 0) return;
+    const int cursor = cursorPosition();
+    const int start = int(selectionStart()); // -1 without a selection
+    const int length = int(selectedText().size());
+    setCursorPosition(cursor == 0 ? size : 0);
+    if (start < 0)
+        setCursorPosition(cursor);
+    else if (cursor == start)
+        setSelection(start + length, -length);
+    else
+        setSelection(start, length);
 }
 
 // What another program offers (the clipboard, the selection, a drop) is

@@ -4,7 +4,9 @@
 //   it types the new character instead;
 // - a click (mouse released in the box) emits clicked();
 // - the selection stays when the focus leaves, as the rules that read "the
-//   box confirmed last" need; writing the text in code leaves no selection.
+//   box confirmed last" need; writing the text in code leaves no selection;
+// - the context menu's paste brings the text the clipboard offered when the
+//   menu opened, read once.
 // And a multi-line area for pasted tables, which refuses a paste far larger
 // than any table before the text reaches it.
 #pragma once
@@ -44,8 +46,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void pasteText(const QString& text);
+    void newUndoStep();
+
     int keptStart_ = 0;
     int keptLength_ = 0;
 };

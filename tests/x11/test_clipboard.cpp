@@ -238,4 +238,31 @@ TEST_F(Clipboard, APasteAfterTheOwnerHasGoneBringsNothing) {
     delete w;
 }
 
+// The quantity box, a one-line box, takes a one-shot owner's paste in every
+// way too, the menu's paste as one step to undo of its own as the keys' is.
+TEST_F(Clipboard, TheQuantityBoxTakesAPasteFromAnOwnerThatAnswersOnce) {
+    FTransport* w = open();
+    for (const Way& way : kWays) {
+        w->TQ->clear();
+        w->TQ->setFocus();
+        xdotool({QStringLiteral("type"), QStringLiteral("12")});
+        ASSERT_TRUE(waitFor([&] { return w->TQ->text() == QStringLiteral("12"); })) << way.name;
+        own(way.mode, "34");
+        ASSERT_TRUE(way.paste(w->TQ)) << way.name;
+        EXPECT_TRUE(waitFor([&] { return w->TQ->text() == QStringLiteral("1234"); }))
+            << way.name << ": " << w->TQ->text().toStdString();
+        EXPECT_TRUE(waitFor([&] { return ownerGone(); })) << way.name;
+
+        // Typed after it, undone step by step.
+        xdotool({QStringLiteral("type"), QStringLiteral("5")});
+        for (const char* before : {"1234", "12", ""}) {
+            xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")});
+            EXPECT_TRUE(waitFor([&] { return w->TQ->text() == QLatin1String(before); }))
+                << way.name << ": " << w->TQ->text().toStdString() << " instead of " << before;
+        }
+    }
+    EXPECT_TRUE(fake.messages.empty());
+    delete w;
+}
+
 } // namespace
