@@ -32,8 +32,9 @@ constexpr int kWaitMs = 10'000;
 class BusNotices final : public ForwardingPlatform {
 public:
     using ForwardingPlatform::ForwardingPlatform;
-    quint32 notify(const QString& title, const QString& body) override {
-        return qtPlatform().notify(title, body);
+    quint32 notify(const QString& title, const QString& body, int passMs,
+                   std::function<void()> lead) override {
+        return qtPlatform().notify(title, body, passMs, std::move(lead));
     }
     void withdraw(quint32 notice) override { qtPlatform().withdraw(notice); }
 };
