@@ -4,8 +4,12 @@
 #include "platform.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 namespace bZel {
 
@@ -27,6 +31,45 @@ void MeneALaFin(QWidget* fenetre, bool boite) {
     zel::platform().markUrgent(cible);
 }
 
+// Takes a notice without a box off the desktop as soon as the player comes
+// to the window that ended or acts on it (a click or a key there): it has
+// done its work. Watches for as long as the notice stays.
+class RetraitAuRetour final : public QObject {
+public:
+    RetraitAuRetour(QWidget* fenetre, quint32 numero)
+        : QObject(fenetre), fenetre_(fenetre->window()), numero_(numero) {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(kNoticeSansBoiteMs, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* event) override {
+        if (numero_ == 0) return false;
+        bool retour = false;
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+            retour = objet == fenetre_;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            if (const auto* widget = qobject_cast<const QWidget*>(objet))
+                retour = widget->window() == fenetre_;
+            break;
+        default:
+            break;
+        }
+        if (retour) {
+            zel::platform().withdraw(std::exchange(numero_, 0));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* fenetre_;
+    quint32 numero_;
+};
+
 } // namespace
 
 void AnnonceFin(QWidget* fenetre, const QString& texte, bool notice, bool boite,
@@ -42,7 +85,10 @@ void AnnonceFin(QWidget* fenetre, const QString& texte, bool notice, bool boite,
                                                  MeneALaFin(fenetre, boite);
                                              })
                                   : 0;
-    if (!boite) return;
+    if (!boite) {
+        if (numero != 0 && fenetre) new RetraitAuRetour(fenetre, numero);
+        return;
+    }
     MsgBox(texte);
     p.withdraw(numero);
 }

@@ -35,6 +35,9 @@ protected:
         opened.emplace_back(w);
         w->show();
         QCoreApplication::processEvents(); // the start-up list comes once shown
+        // Active before the first end: its coming to the front would take a
+        // notice without a box off again.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
     }
     void tick(FConstruction* w, int i) {
@@ -204,6 +207,47 @@ TEST_F(NoBus, TheEndGoesOnAsBeforeAndNoNoticeIsMade) {
     EXPECT_EQ(fake.soundsPlayed, (QStringList{"fc1", "FinOr"}));
     EXPECT_EQ(fake.urgent, (QStringList{"FConstruction", "FConstruction"}));
     EXPECT_FALSE(w->Timer1[0]->isActive());
+}
+
+// A notice without a box has done its work once the player is back on the
+// strip: it goes then, before its time.
+TEST_F(Notices, ANoticeWithoutABoxGoesWhenThePlayerIsBackOnTheStrip) {
+    QWidget browser;
+    struct Case {
+        const char* gesture;
+        std::function<void(FConstruction*)> run;
+        bool goes;
+    };
+    const Case cases[] = {
+        {"a click on the strip", [](FConstruction* w) { QTest::mouseClick(w, Qt::LeftButton); },
+         true},
+        {"a click in a city box",
+         [](FConstruction* w) { QTest::mouseClick(w->T[2], Qt::LeftButton); }, true},
+        {"a key in the strip", [](FConstruction* w) { QTest::keyClick(w->T[0], Qt::Key_Left); },
+         true},
+        {"the strip activated",
+         [](FConstruction* w) {
+             w->activateWindow();
+             EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
+         },
+         true},
+        {"a click in another window",
+         [&](FConstruction*) { QTest::mouseClick(&browser, Qt::LeftButton); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        fake.notices.clear();
+        auto* w = start();
+        browser.show();
+        browser.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &browser; }));
+        endGold(w);
+        ASSERT_EQ(fake.notices.size(), 1u);
+        EXPECT_FALSE(fake.notices[0].withdrawn);
+        c.run(w);
+        EXPECT_EQ(fake.notices[0].withdrawn, c.goes);
+        delete w;
+    }
 }
 
 // A click on an end's notice: the box comes forward while it is open, the

@@ -67,6 +67,9 @@ protected:
         installPlatform(&notices);
         w = new FConstruction;
         w->show();
+        // Active before the first end: its coming to the front would take a
+        // notice without a box off again.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
 
     void endCity(int i) {
