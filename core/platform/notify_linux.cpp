@@ -218,9 +218,8 @@ private:
         QVariantMap hints = this->hints();
         hints.insert(QStringLiteral("urgency"),
                      QVariant::fromValue(q.passMs > 0 ? kNormal : kCritical));
-        call << kAppName << quint32(0) << icon() << q.title
-             << (markup_ ? asMarkup(q.body) : q.body) << actions << hints
-             << qint32(q.passMs > 0 ? q.passMs : -1);
+        call << kAppName << quint32(0) << icon() << q.title << (markup_ ? asMarkup(q.body) : q.body)
+             << actions << hints << qint32(q.passMs > 0 ? q.passMs : -1);
         sent_.insert(q.notice);
         whenAnswered(connection_.asyncCall(call, kAnswerMs),
                      [this, notice = q.notice](QDBusPendingCallWatcher& w) {
