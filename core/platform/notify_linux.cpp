@@ -261,7 +261,8 @@ private:
 
     friend class Signals;
 
-    // The service's number of one of ours on the desktop; 0 for none.
+    // The program's own number of the notice the service numbers id; 0 when
+    // it is none of ours.
     quint32 ours(quint32 id) const {
         for (auto given = given_.cbegin(); given != given_.cend(); ++given)
             if (given.value() == id) return given.key();

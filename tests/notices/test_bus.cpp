@@ -154,7 +154,7 @@ TEST_F(Bus, TheNoticeCarriesTheEndAndIsWithdrawnOnceTheBoxIsClosed) {
     EXPECT_EQ(args[2].toString(), QString());             // not installed: a picture instead
     EXPECT_EQ(args[3].toString(), QStringLiteral("ZeL")); // summary: the box's title
     EXPECT_EQ(args[4].toString(), QStringLiteral("Fin de Construction pour la ville  2"));
-    EXPECT_TRUE(args[5].toStringList().isEmpty()); // no actions
+    EXPECT_TRUE(args[5].toStringList().isEmpty()); // the service sends no clicks back
     EXPECT_EQ(args[7].toInt(), -1);                // the service's own timeout
 
     const QVariantMap hints = hintsOf(sent[0]);
