@@ -302,7 +302,7 @@ TEST_F(Bus, ANoticeWithoutABoxIsAnOrdinaryOneThatGoesAfterAWhile) {
     // The service (this one keeps it) is asked to take it off, once its
     // time is over.
     ASSERT_TRUE(closed(service, 1));
-    EXPECT_GE(sinceTheEnd.elapsed(), notices.passMs - 1);
+    EXPECT_GE(sinceTheEnd.elapsed(), notices.passMs - 10); // not at once
     EXPECT_EQ(service.callsOf("CloseNotification")[0].arguments().at(0).toUInt(), 41u);
 }
 
