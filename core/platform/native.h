@@ -32,7 +32,9 @@ QByteArray bootId();
 bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
 // A desktop notice, sent without waiting for any answer; 0 when there is
 // no way to send one. Withdrawing 0 or a notice already gone does nothing.
-quint32 notify(const QString& title, const QString& body);
+// passMs and lead: see Platform::notify (the withdrawal after passMs is the
+// platform's).
+quint32 notify(const QString& title, const QString& body, int passMs, std::function<void()> lead);
 void withdraw(quint32 notice);
 // The value to give QT_QPA_PLATFORM before the application starts
 // (zel::windowSystemToAskFor).

@@ -4,7 +4,7 @@
 
 namespace zel::native {
 
-quint32 notify(const QString&, const QString&) {
+quint32 notify(const QString&, const QString&, int, std::function<void()>) {
     return 0;
 }
 
