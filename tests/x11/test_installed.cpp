@@ -121,9 +121,9 @@ TEST_F(Installed, CountdownsGoOnWhileItIsClosedAndWhatEndedIsSaidAtTheNextStart)
     xdotool({QStringLiteral("type"), QStringLiteral("1.00.00")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     click(1, t1);
-    xdotool({QStringLiteral("type"), QStringLiteral("0.08")});
+    xdotool({QStringLiteral("type"), QStringLiteral("0.03")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    // Both kept as they start: an hour, and eight seconds.
+    // Both kept as they start: an hour, and three seconds.
     ASSERT_TRUE(waitFor([&] { return content("zel.decomptes").contains("\nT1 "); }));
     const QList<QByteArray> lines = content("zel.decomptes").split('\n');
     ASSERT_EQ(lines.size(), 5) << content("zel.decomptes").toStdString();
@@ -131,8 +131,8 @@ TEST_F(Installed, CountdownsGoOnWhileItIsClosedAndWhatEndedIsSaidAtTheNextStart)
     ASSERT_EQ(first.value(0), "T0");
     EXPECT_EQ(first.value(2), "3600");
     ASSERT_EQ(second.value(0), "T1");
-    EXPECT_EQ(second.value(2), "8");
-    const qint64 endOfSecond = second.value(1).toLongLong() + 8000;
+    EXPECT_EQ(second.value(2), "3");
+    const qint64 endOfSecond = second.value(1).toLongLong() + 3000;
 
     // Closed with its close image before the short one ends.
     click(1, QPoint(400, 300) + QPoint(164, 9));
