@@ -6,6 +6,8 @@
 // forward. Windows API only (the Windows build has no network library).
 #include "native.h"
 
+#include "platform.h"
+
 #include <QCryptographicHash>
 
 #include <windows.h>
@@ -74,7 +76,7 @@ void askToComeForward(const std::wstring& name) {
 
 } // namespace
 
-bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) {
+SoleOnFile soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) {
     // Windows names files without regard to case.
     const QByteArray hash =
         QCryptographicHash::hash(canonicalPath.toLower().toUtf8(), QCryptographicHash::Sha256)
@@ -83,23 +85,23 @@ bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward)
     Held& h = held();
     if (h.mutex && h.name == name) {
         h.comeForward = std::move(comeForward);
-        return true;
+        return SoleOnFile::Alone;
     }
     h.release();
     const std::wstring mutexName = L"Local\\" + name;
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutexName.c_str());
     // Without it the program runs as it always did.
-    if (!mutex) return true;
+    if (!mutex) return SoleOnFile::Alone;
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(mutex);
         askToComeForward(name);
-        return false;
+        return SoleOnFile::CameForward;
     }
     h.mutex = mutex;
     h.name = name;
     h.window = makeWindow(name);
     h.comeForward = std::move(comeForward);
-    return true;
+    return SoleOnFile::Alone;
 }
 
 } // namespace zel::native
