@@ -72,8 +72,9 @@ QString CheminParamDefaut();
 // one, else share/zel/sons/ beside its bin/.
 QString DossierSons();
 
-// The settings file with its links followed, as one ZeL per file tells
-// files apart: the same for every name the file goes by.
+// The settings file with its links followed, the name one ZeL per file is
+// asked for (the platform then tells the file by what it is: its device and
+// inode, or its folder's when it is not made yet).
 QString CheminCanonique(const QString& path);
 // Makes this run the one ZeL of its settings file and removes what an
 // interrupted save left beside it: 0. When another ZeL of the account runs on

@@ -331,6 +331,7 @@ TEST_F(Installed, AnotherAccountHoldingTheNamesDoesNotStopTheStart) {
     names.removeLast(); // the request
     names << QStringLiteral("zel-0-") +
                  QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha256).toHex();
+    names.removeDuplicates();
     QTemporaryDir reachable;
     ASSERT_TRUE(QFile::setPermissions(reachable.path(), QFile::ReadOwner | QFile::WriteOwner |
                                                             QFile::ExeOwner | QFile::ReadOther |
