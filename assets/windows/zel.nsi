@@ -16,6 +16,10 @@ Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
+; A file that cannot be written (a ZeL still running, a folder without
+; rights) is never skipped: the player may retry or cancel, and a silent
+; install ends with a failure instead of claiming success.
+AllowSkipFiles off
 
 !include MUI2.nsh
 !include FileFunc.nsh

@@ -115,8 +115,8 @@ void readVersionNode(const QByteArray& d, int at, Version& version) {
     if (length < 6 || at + length > d.size()) return;
     int pos = at + 6;
     QString key;
-    while (pos + 2 <= at + length && u16(pos) != 0)
-        key += QChar(u16(pos)), pos += 2;
+    for (; pos + 2 <= at + length && u16(pos) != 0; pos += 2)
+        key += QChar(u16(pos));
     pos = align(pos + 2);
     if (type == 1) {
         QString value;
@@ -125,7 +125,7 @@ void readVersionNode(const QByteArray& d, int at, Version& version) {
         version.strings[key] = value;
         pos += 2 * valueLength;
     } else {
-        if (key == QStringLiteral("VS_VERSION_INFO") && valueLength >= 16 &&
+        if (key == QStringLiteral("VS_VERSION_INFO") && valueLength >= 16 && pos + 16 <= d.size() &&
             qFromLittleEndian<quint32>(d.constData() + pos) == 0xFEEF04BD) {
             version.fileVersionMs = qFromLittleEndian<quint32>(d.constData() + pos + 8);
             version.fileVersionLs = qFromLittleEndian<quint32>(d.constData() + pos + 12);
@@ -374,6 +374,17 @@ TEST_F(Installer, InAFolderWithAccentsAndSpacesASecondRunInstallsOverTheFirst) {
     EXPECT_FALSE(QFileInfo::exists(accentedFolder()));
     EXPECT_FALSE(QFile::exists(shortcut));
     EXPECT_TRUE(QFile::exists(settings() + QStringLiteral("/zel.prm")));
+}
+
+TEST_F(Installer, AFolderItCannotWriteInStopsTheInstallWithAFailureAndNoEntry) {
+    // A file where the program's folder bin would go.
+    ASSERT_TRUE(QDir().mkpath(defaultFolder()));
+    QFile blocking(defaultFolder() + QStringLiteral("/bin"));
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    EXPECT_NE(install(), 0);
+    EXPECT_TRUE(registryKey(kUninstallKey).isEmpty());
+    EXPECT_FALSE(QFile::exists(shortcut));
 }
 
 // The resources of a program file (wrestool), in the order Windows reads them.
