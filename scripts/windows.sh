@@ -201,6 +201,7 @@ makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION_QUAD="$quad" \
   -DOUTFILE="$installer" "$here/assets/windows/zel.nsi" >"$stage/makensis.log" 2>&1 ||
   fail "makensis (see $stage/makensis.log)"
 [ -f "$installer" ] || fail "makensis made no installer"
+rm -rf "$stage/files"
 echo "Made $installer"
 
 begin "the zip"
