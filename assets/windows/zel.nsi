@@ -65,7 +65,26 @@ Function un.onInit
   SetShellVarContext current
 FunctionEnd
 
+; A ZeL running from the folder holds its program file: nothing is replaced
+; or removed under it. The player closes it and retries, or cancels (what a
+; silent run does), and the folder stays as it was.
+!macro WAIT_FOR_ZEL_CLOSED WHAT
+  IfFileExists "$INSTDIR\bin\zel.exe" 0 zel_closed
+  zel_try:
+    ClearErrors
+    FileOpen $0 "$INSTDIR\bin\zel.exe" a
+    IfErrors 0 zel_free
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "ZeL est ouvert. Fermez-le, puis cliquez sur Réessayer pour continuer ${WHAT}, ou sur Annuler pour l'arrêter." \
+      /SD IDCANCEL IDRETRY zel_try
+    Abort
+  zel_free:
+    FileClose $0
+  zel_closed:
+!macroend
+
 Section
+  !insertmacro WAIT_FOR_ZEL_CLOSED "l'installation"
   SetOutPath "$INSTDIR"
   File /r "${STAGE}/*"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -93,6 +112,7 @@ SectionEnd
 ; Removes what the installer put there and nothing else: a file the player
 ; added keeps its folder, and the settings in %APPDATA%\ZeL stay.
 Section "Uninstall"
+  !insertmacro WAIT_FOR_ZEL_CLOSED "la désinstallation"
   !include "${REMOVE}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

@@ -198,10 +198,16 @@ protected:
         QString line =
             winepath("-w", QStringLiteral(ZEL_WINDOWS_INSTALLER)) + QStringLiteral(" /S");
         if (!windowsFolder.isEmpty()) line += QStringLiteral(" /D=") + windowsFolder;
-        const int status =
-            runToEnd(QStringLiteral("wine"), {QStringLiteral("cmd"), QStringLiteral("/c"), line});
-        prefixIdle();
-        return status;
+        return runToEnd(QStringLiteral("wine"),
+                        {QStringLiteral("cmd"), QStringLiteral("/c"), line});
+    }
+    // The uninstaller run in place (_?=, the folder it removes), so that
+    // its end is waited for and its exit status given.
+    static int uninstallInPlace() {
+        const QString folder = registryKey(kUninstallKey).value(QStringLiteral("InstallLocation"));
+        return runToEnd(QStringLiteral("wine"),
+                        {unixPath(folder + QStringLiteral("\\uninstall.exe")), QStringLiteral("/S"),
+                         QStringLiteral("_?=") + folder});
     }
     // The uninstaller as the apps list starts it, silently.
     static void uninstall() {
@@ -374,6 +380,32 @@ TEST_F(Installer, InAFolderWithAccentsAndSpacesASecondRunInstallsOverTheFirst) {
     EXPECT_FALSE(QFileInfo::exists(accentedFolder()));
     EXPECT_FALSE(QFile::exists(shortcut));
     EXPECT_TRUE(QFile::exists(settings() + QStringLiteral("/zel.prm")));
+}
+
+TEST_F(Installer, WhileZeLIsOpenNeitherASecondRunNorTheUninstallerTouchesItsFolder) {
+    ASSERT_EQ(install(), 0);
+    const QString exe = defaultFolder() + QStringLiteral("/bin/zel.exe");
+    const QByteArray program = fileContent(exe);
+    startFromTheShortcut();
+    const unsigned long id = strip();
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(waitFor([&] { return windowInfo(id).geometry.topLeft() == kDefaultPlace; }, kLong));
+
+    // Silently, the question to close ZeL is answered "cancel".
+    EXPECT_NE(install(), 0);
+    EXPECT_EQ(fileContent(exe), program);
+    EXPECT_NE(uninstallInPlace(), 0);
+    EXPECT_EQ(fileContent(exe), program);
+    EXPECT_TRUE(QFile::exists(defaultFolder() + QStringLiteral("/share/zel/zel.prm")));
+    EXPECT_TRUE(QFile::exists(shortcut));
+    EXPECT_FALSE(registryKey(kUninstallKey).isEmpty());
+    EXPECT_TRUE(windowInfo(id).viewable);
+
+    // Closed, it goes.
+    moveAndClose(id, kDefaultPlace, QPoint(-30, 20));
+    uninstall();
+    EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
+    EXPECT_TRUE(fileContent(settings() + QStringLiteral("/zel.prm")).contains("15825:600:"));
 }
 
 TEST_F(Installer, AFolderItCannotWriteInStopsTheInstallWithAFailureAndNoEntry) {
