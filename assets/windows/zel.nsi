@@ -75,7 +75,7 @@ FunctionEnd
     FileOpen $0 "$INSTDIR\bin\zel.exe" a
     IfErrors 0 zel_free
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-      "ZeL est ouvert. Fermez-le, puis cliquez sur Réessayer pour continuer ${WHAT}, ou sur Annuler pour l'arrêter." \
+      "ZeL est ouvert. Fermez-le, puis réessayez pour continuer ${WHAT}, ou annulez pour l'arrêter." \
       /SD IDCANCEL IDRETRY zel_try
     Abort
   zel_free:
