@@ -1,6 +1,8 @@
 # Packages made by cpack from the install rules: a Debian package of the
 # system layout (cpack -G DEB in the build folder), a zip of the portable
-# folder on Windows.
+# folder on Windows. The Windows installer is made by makensis from the
+# component "installer" (assets/windows/zel.nsi, scripts/windows.sh), not by
+# cpack: the zip holds the portable folder alone.
 set(CPACK_PACKAGE_NAME zel)
 set(CPACK_PACKAGE_VENDOR "ZeL")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

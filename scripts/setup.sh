@@ -29,6 +29,9 @@ packages=(
   # the clipboard
   g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix ninja-build perl
   wine wine64 xclip
+  # the Windows installer (makensis), and its tests: the resources of zel.exe
+  # (its icon frames, its version) read back with wrestool and icotool
+  nsis icoutils
   # tests: every C++ file formatted as .clang-format says (scripts/check_format.sh)
   clang-format-14 git
   # tests: desktop notices on a private session bus, to a fake service of the
