@@ -44,7 +44,7 @@ done
 echo "== building ZeL and the floor (Release) in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF \
   -DZEL_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+cmake --build "$build" -j"${JOBS:-$(nproc)}" >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid='' pulse_pid='' wm_pid='' bus_pid='' pids=()
@@ -116,7 +116,7 @@ zel="$work/zel/zel"
 if [ -n "$against" ]; then
   echo "== building the tree to compare with, $against, in $build-against"
   cmake -S "$against" -B "$build-against" -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$build-against" -j"$(nproc)" --target zel >/dev/null
+  cmake --build "$build-against" -j"${JOBS:-$(nproc)}" --target zel >/dev/null
   cmake --install "$build-against" --component portable --prefix "$work/against" >/dev/null
   cp "$work/zel/zel.prm" "$work/against/zel.prm"
 fi
