@@ -425,13 +425,19 @@ void Server::uploadWrite(pa_stream* stream, size_t bytes, void* self) {
     if (!s) return;
     const size_t left = size_t(s->samples.size() - s->written);
     const size_t now = std::min(bytes, left);
+    // On a failure the stream is closed; its state says so afterwards.
     if (now > 0 && pa_stream_write(stream, s->samples.constData() + s->written, now, nullptr, 0,
-                                   PA_SEEK_RELATIVE) < 0)
-        return server->dropUpload(*s);
+                                   PA_SEEK_RELATIVE) < 0) {
+        pa_stream_disconnect(stream);
+        return;
+    }
     s->written += qsizetype(now);
     if (s->written < s->samples.size()) return;
     pa_stream_set_write_callback(stream, nullptr, nullptr);
-    if (pa_stream_finish_upload(stream) < 0) return server->dropUpload(*s);
+    if (pa_stream_finish_upload(stream) < 0) {
+        pa_stream_disconnect(stream);
+        return;
+    }
     server->uploadSent(*s);
 }
 
@@ -490,7 +496,16 @@ void Server::beginRelease() {
 
 void Server::removed(pa_context*, int, void* self) {
     auto* server = static_cast<Server*>(self);
-    if (--server->removals_ == 0) server->finishRelease();
+    if (--server->removals_ > 0) return;
+    // The connection is let go of outside its own answer.
+    struct timeval now;
+    server->api_->time_new(
+        server->api_, pa_gettimeofday(&now),
+        [](pa_mainloop_api* api, pa_time_event* event, const struct timeval*, void* self) {
+            api->time_free(event);
+            static_cast<Server*>(self)->finishRelease();
+        },
+        server);
 }
 
 void Server::finishRelease() {
