@@ -78,13 +78,13 @@ int main(int argc, char* argv[]) {
     bZel::PrepareSon(QString(), 0); // fc1
     bZel::PrepareSon(QStringLiteral("FinOr"), -1);
     int status = 0;
-    // Once both cues are in the server's cache (or a while, should they never be).
+    // Both cues in the server's cache, then half a second on as ever: the
+    // recording of the sink's monitor comes in pieces of about 2 s.
     const QByteArray mine = "zel-" + QByteArray::number(QCoreApplication::applicationPid());
-    QTest::qWaitFor([&] { return samples().count(mine) == 2; }, 10000);
-    QTimer::singleShot(0, &app, [&] {
+    const bool uploaded = QTest::qWaitFor([&] { return samples().count(mine) == 2; }, 10000);
+    QTimer::singleShot(500, &app, [&] {
         const QByteArray open = streams();
-        if (!loaded("zel_sound") || !loaded("libpulse") || samples().count(mine) != 2 ||
-            !open.isEmpty()) {
+        if (!loaded("zel_sound") || !loaded("libpulse") || !uploaded || !open.isEmpty()) {
             std::fprintf(stderr, "readying: module %d, samples: %s, streams: %s\n",
                          loaded("zel_sound"), samples().constData(), open.constData());
             status = 3;
