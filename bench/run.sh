@@ -283,6 +283,8 @@ for wm in $rows; do
   printf '  %-34s %10s\n' "a plain window mapped (the floor)" "$(awk '$1 == "wm" && $2 != "-" { print $2 }' "$work/ends.$wm" | median)"
   echo "  (X server clock against ours: $(awk '$1 == "xclock" { print $2 }' "$work/ends.$wm" | median) ms;"
   echo "   ends with an event missing: $missing; program exits: ${exits:-none})"
+  # Which event those ends missed ("-": box, stream or sound never seen).
+  awk '($1 == "first" || $1 == "later") && ($2 == "-" || $3 == "-" || $4 == "-") { print "   missing in: " $0 }' "$work/ends.$wm"
 done
 echo "  (box mapped: the MapNotify of the box, of its frame under a window manager; the sink's"
 echo "   delay: from a new stream to its first sound at the sink, for a client that writes at once;"
