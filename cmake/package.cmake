@@ -30,8 +30,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # The dependencies come from the libraries the program and its sound
-  # module link (dpkg-shlibdeps, from dpkg-dev); its sound back ends come
-  # with libqt6multimedia6. The program asks for Qt's xcb platform plugin
+  # module link (dpkg-shlibdeps, from dpkg-dev): the module plays the cues
+  # through libpulse0, the audio server's client library (PulseAudio's, which
+  # PipeWire's pulse server serves too). The program asks for Qt's xcb platform plugin
   # wherever there is an X display (XWayland too): on Debian 12 that plugin
   # and the libraries it needs come with libqt6gui6 itself (qt6-qpa-plugins
   # holds only the VNC one), named here so that it stays a dependency even
