@@ -392,6 +392,10 @@ void Server::upload(Sound& s) {
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_NAME, s.alias.toUtf8().constData());
     pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "ZeL");
+    // The server gives its cache's plays the role of the desktop's event
+    // sounds unless told otherwise, and a player who turned those down or off
+    // would not hear the cues: they are a game's sounds, at the game's volume.
+    pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
     pa_proplist_setf(props, PA_PROP_APPLICATION_PROCESS_ID, "%ld", long(getpid()));
     s.upload = pa_stream_new_with_proplist(context_, s.name.constData(), &s.spec, nullptr, props);
     pa_proplist_free(props);

@@ -156,6 +156,11 @@ TEST_F(SoundModule, AReadiedCueIsInTheServersCacheAndIsTheOneItsFirstOpenPlays) 
     play(QStringLiteral("fc1"));
     EXPECT_TRUE(QTest::qWaitFor([] { return sounding("fc1"); }, 10000));
     EXPECT_EQ(samplesOfOurs(), 1);
+    // A game's sound, not one of the desktop's event sounds, whose volume the
+    // player may have turned off.
+    const QByteArray inputs = pactl({"list", "sink-inputs"});
+    EXPECT_TRUE(inputs.contains("media.role = \"game\"")) << inputs.toStdString();
+    EXPECT_FALSE(inputs.contains("media.role = \"event\"")) << inputs.toStdString();
 
     // Opened and played at once, without readying: it sounds once uploaded.
     open(cue("FinOr", "FinOr"), QStringLiteral("FinOr"));
