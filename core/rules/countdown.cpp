@@ -38,6 +38,10 @@ bool Countdown::endsAtNext() const {
     return running() && RetireSecondes(text_, 1) == kZero;
 }
 
+bool Countdown::warnsAtNext() const {
+    return running() && warning_ == Warning::At15s && Avertit15(text_, RetireSecondes(text_, 1));
+}
+
 Countdown::Tick Countdown::tick(qint64 nowMs) {
     if (state_ != State::Running) return {};
     const int seconds = count_.take(nowMs);
