@@ -59,11 +59,15 @@ public:
 
 private:
     // Its moment: the first moment of the shared second at or after its
-    // countdown's next whole second.
+    // countdown's next whole second not yet counted; now if that moment has
+    // passed already (set again as the shared second moved).
+    static qint64 nextSecond(const SecondTimer* t, qint64 now) {
+        return now - t->countdown_.sinceLast(now) + 1000;
+    }
     void arm(SecondTimer* t, qint64 now) {
-        const qint64 next = now + t->countdown_.untilNext(now);
-        t->sharedAt_ = next + phaseOf(phase_ - next);
-        t->start(int(t->sharedAt_ - now));
+        const qint64 next = nextSecond(t, now);
+        t->sharedAt_ = std::max(now, next + phaseOf(phase_ - next));
+        t->wakeIn(now, int(t->sharedAt_ - now));
     }
 
     // The shared second falls on the second of the countdown after which
@@ -77,7 +81,7 @@ private:
         std::vector<qint64> phases;
         phases.reserve(members_.size());
         for (const SecondTimer* m : members_)
-            phases.push_back(phaseOf(now + m->countdown_.untilNext(now)));
+            phases.push_back(phaseOf(nextSecond(m, now)));
         std::sort(phases.begin(), phases.end());
         qint64 phase = phases.back(), widest = 1000 - (phases.back() - phases.front());
         for (std::size_t k = 0; k + 1 < phases.size(); ++k)
@@ -115,6 +119,11 @@ void SecondTimer::onTimeout() {
         emit due();
 }
 
+void SecondTimer::wakeIn(qint64 now, int ms) {
+    wakeAt_ = now + ms;
+    start(ms);
+}
+
 void SecondTimer::follow() {
     endAt_ = -1;
     const qint64 now = platform().trueClockMs();
@@ -129,9 +138,9 @@ void SecondTimer::follow() {
         const int until = countdown_.untilNext(now);
         if (countdown_.endsAtNext() && until > kEndAheadMs) {
             endAt_ = now + until;
-            start(until - kEndAheadMs);
+            wakeIn(now, until - kEndAheadMs);
         } else {
-            start(until);
+            wakeIn(now, until);
         }
         return;
     }

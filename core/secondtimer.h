@@ -43,6 +43,9 @@ public:
 
     // Whether its next tick is on the shared second (not on its own).
     bool onSharedSecond() const { return sharedAt_ >= 0; }
+    // The true clock's moment its timer was set to wake up at (a little
+    // ahead of an ending tick); -1 when it is stopped.
+    qint64 wakeAt() const { return isActive() ? wakeAt_ : -1; }
 
     // How far ahead of its moment the ending tick's timer is set.
     static constexpr int kEndAheadMs = 3;
@@ -55,6 +58,7 @@ signals:
 private:
     friend class SharedSecond;
     void onTimeout();
+    void wakeIn(qint64 now, int ms);
 
     Countdown& countdown_;
     // The true clock's moment of the ending tick the timer was set ahead
@@ -63,6 +67,7 @@ private:
     // The true clock's moment of the shared second it is due at; -1 when its
     // next tick is on its own.
     qint64 sharedAt_ = -1;
+    qint64 wakeAt_ = -1;
 };
 
 } // namespace zel
