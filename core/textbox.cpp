@@ -1,11 +1,79 @@
 #include "textbox.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
 
 namespace zel {
+
+namespace {
+
+// The application's style, but a box's background and frame (its panel) are
+// drawn by that style once for each size, state and palette and then copied.
+// A box that shows a new time each second is repainted whole; drawing the
+// style's smoothed, rounded outline costs more than its text and all the rest
+// of the repaint together. The text, the selection and the cursor are drawn
+// as ever.
+class CachedPanelStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    // Shared by all the boxes; none when the application's style cannot be
+    // made again by its name (the boxes then keep that style itself).
+    static QStyle* instance() {
+        static QPointer<QStyle> shared = [] {
+            QStyle* base = QStyleFactory::create(QApplication::style()->name());
+            if (!base) return QPointer<QStyle>();
+            auto* style = new CachedPanelStyle(base);
+            style->setParent(qApp);
+            return QPointer<QStyle>(style);
+        }();
+        return shared;
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (element != PE_PanelLineEdit || !frame || option->rect.isEmpty()) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const qreal ratio = painter->device()->devicePixelRatio();
+        const QString key = QStringLiteral("zel-panel:%1x%2:%3:%4:%5:%6:%7:%8:%9")
+                                .arg(option->rect.width())
+                                .arg(option->rect.height())
+                                .arg(uint(option->state))
+                                .arg(option->palette.cacheKey())
+                                .arg(ratio)
+                                .arg(int(option->direction))
+                                .arg(frame->lineWidth)
+                                .arg(frame->midLineWidth)
+                                .arg(uint(frame->features) | uint(frame->frameShape) << 8);
+        QPixmap panel;
+        if (!QPixmapCache::find(key, &panel)) {
+            panel = QPixmap((QSizeF(option->rect.size()) * ratio).toSize());
+            panel.setDevicePixelRatio(ratio);
+            panel.fill(Qt::transparent);
+            QStyleOptionFrame at = *frame;
+            at.rect.moveTopLeft(QPoint());
+            QPainter p(&panel);
+            QProxyStyle::drawPrimitive(element, &at, &p, widget);
+            p.end();
+            QPixmapCache::insert(key, panel);
+        }
+        painter->drawPixmap(option->rect.topLeft(), panel);
+    }
+};
+
+} // namespace
 
 int characterCode(const QKeyEvent* event) {
     switch (event->key()) {
@@ -30,6 +98,7 @@ int characterCode(const QKeyEvent* event) {
 }
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    if (QStyle* style = CachedPanelStyle::instance()) setStyle(style);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!hasFocus()) {
             keptStart_ = 0;
