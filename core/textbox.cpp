@@ -6,11 +6,13 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
+
+#include <algorithm>
+#include <vector>
 
 namespace zel {
 
@@ -46,31 +48,52 @@ public:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
-        const qreal ratio = painter->device()->devicePixelRatio();
-        const QString key = QStringLiteral("zel-panel:%1x%2:%3:%4:%5:%6:%7:%8:%9")
-                                .arg(option->rect.width())
-                                .arg(option->rect.height())
-                                .arg(uint(option->state))
-                                .arg(option->palette.cacheKey())
-                                .arg(ratio)
-                                .arg(int(option->direction))
-                                .arg(frame->lineWidth)
-                                .arg(frame->midLineWidth)
-                                .arg(uint(frame->features) | uint(frame->frameShape) << 8);
-        QPixmap panel;
-        if (!QPixmapCache::find(key, &panel)) {
-            panel = QPixmap((QSizeF(option->rect.size()) * ratio).toSize());
-            panel.setDevicePixelRatio(ratio);
-            panel.fill(Qt::transparent);
-            QStyleOptionFrame at = *frame;
-            at.rect.moveTopLeft(QPoint());
-            QPainter p(&panel);
-            QProxyStyle::drawPrimitive(element, &at, &p, widget);
-            p.end();
-            QPixmapCache::insert(key, panel);
+        const Key key{
+            option->rect.size(),        uint(option->state),
+            option->palette.cacheKey(), painter->device()->devicePixelRatio(),
+            int(option->direction),     frame->lineWidth,
+            frame->midLineWidth,        uint(frame->features) | uint(frame->frameShape) << 8};
+        auto it = std::find_if(panels_.begin(), panels_.end(),
+                               [&](const Panel& p) { return p.key == key; });
+        if (it == panels_.end()) {
+            // A few boxes in a few colours and states: the oldest goes.
+            if (panels_.size() >= kPanels) panels_.erase(panels_.begin());
+            panels_.push_back({key, drawn(*frame, key.ratio, widget)});
+            it = std::prev(panels_.end());
         }
+        const QPixmap& panel = it->pixmap;
         painter->drawPixmap(option->rect.topLeft(), panel);
     }
+
+private:
+    // What the style's drawing depends on.
+    struct Key {
+        QSize size;
+        uint state;
+        qint64 palette;
+        qreal ratio;
+        int direction, lineWidth, midLineWidth;
+        uint features;
+        bool operator==(const Key&) const = default;
+    };
+    struct Panel {
+        Key key;
+        QPixmap pixmap;
+    };
+    static constexpr std::size_t kPanels = 32;
+
+    QPixmap drawn(const QStyleOptionFrame& frame, qreal ratio, const QWidget* widget) const {
+        QPixmap panel((QSizeF(frame.rect.size()) * ratio).toSize());
+        panel.setDevicePixelRatio(ratio);
+        panel.fill(Qt::transparent);
+        QStyleOptionFrame at = frame;
+        at.rect.moveTopLeft(QPoint());
+        QPainter p(&panel);
+        QProxyStyle::drawPrimitive(PE_PanelLineEdit, &at, &p, widget);
+        return panel;
+    }
+
+    mutable std::vector<Panel> panels_;
 };
 
 } // namespace
