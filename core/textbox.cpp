@@ -120,6 +120,11 @@ int characterCode(const QKeyEvent* event) {
     return code == 127 ? 0 : code;
 }
 
+QFont timeFont(QFont font) {
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     if (QStyle* style = CachedPanelStyle::instance()) setStyle(style);
     connect(this, &QLineEdit::textChanged, this, [this] {

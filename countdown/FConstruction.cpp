@@ -226,7 +226,7 @@ void FConstruction::creeVilles() {
         auto* box = new zel::TextBox(this);
         box->setObjectName(QStringLiteral("T(%1)").arg(i));
         box->setAlignment(Qt::AlignCenter);
-        box->setFont(zel::verdana(8.25));
+        box->setFont(zel::timeFont(zel::verdana(8.25)));
         box->setToolTip(kInfoBulle[i % zel::kBoxesPerCity]);
         box->setFocusPolicy(Qt::ClickFocus);
         zel::setBackground(box, zel::colours::white);

@@ -4,6 +4,7 @@
 // focus, the cursor and a selection.
 #include "look.h"
 #include "textbox.h"
+#include "timetext.h"
 #include "zeltest.h"
 
 #include <QApplication>
@@ -102,6 +103,28 @@ TEST_F(TimeBox, IsDrawnAsTheStyleDrawsAPlainBoxInEveryStateItPassesThrough) {
         // Smoothed edges copied onto the box's background may round by one.
         EXPECT_LE(difference(drawn[0], drawn[1]), 1) << c.name;
     }
+}
+
+// The strip's boxes lay their times out without shaping: every time a box
+// can show looks exactly as it does laid out the ordinary way.
+TEST_F(TimeBox, TheTimeFontDrawsEveryTimeAsTheOrdinaryLayoutDoes) {
+    box->setFont(timeFont(verdana(8.25)));
+    plain->setFont(verdana(8.25));
+    ASSERT_TRUE(box->font().styleStrategy() & QFont::PreferNoShaping);
+    box->clearFocus();
+    plain->clearFocus();
+    int differ = 0;
+    QString first;
+    for (int s = 0; s < 24 * 3600; s += 37) {
+        const QString t = EcritTemps(s);
+        box->setText(t);
+        plain->setText(t);
+        if (difference(box->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                       plain->grab().toImage().convertToFormat(QImage::Format_RGB32)) > 1 &&
+            differ++ == 0)
+            first = t;
+    }
+    EXPECT_EQ(differ, 0) << "first at " << first.toStdString();
 }
 
 } // namespace
