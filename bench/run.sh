@@ -31,7 +31,7 @@ runs=${RUNS:-9}
 idle=${IDLE_SECONDS:-30}
 ends_only=${ENDS_ONLY:-0}
 cpu_only=${CPU_ONLY:-0}
-wms=${WMS:-none openbox mutter}
+wms=${WMS-none openbox mutter}
 against=${AGAINST:-}
 # On a machine busy with other work, the scheduler's delays outweigh what is
 # measured: RT=1 runs the X server, the audio server, the window manager and
