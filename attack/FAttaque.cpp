@@ -184,7 +184,7 @@ void FAttaque::creeControles() {
 
     Timer2 = new zel::SecondTimer(decompte_, this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
-    connect(Timer2, &QTimer::timeout, this, &FAttaque::Timer2_Timer);
+    connect(Timer2, &zel::SecondTimer::due, this, &FAttaque::Timer2_Timer);
     // TReste shows the wave countdown, and Timer2 runs while it does.
     decompte_.onChange = [this] {
         TReste->setText(decompte_.text());
