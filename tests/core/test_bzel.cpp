@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#if __has_include(<QSoundEffect>)
 #include <QSoundEffect>
+#endif
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
@@ -156,7 +158,9 @@ TEST_F(BZel, AWriteIntoAMissingFolderFailsWithItsMessage) {
     fake.folder = QDir(dir.path()).filePath(QStringLiteral("no/such/folder"));
     EXPECT_FALSE(bZel::WriteParam());
     ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_TRUE(fake.messages[0].text.contains(QStringLiteral("no/such/folder")));
+    EXPECT_TRUE(
+        fake.messages[0].text.contains(QDir::toNativeSeparators(QStringLiteral("no/such/folder"))))
+        << fake.messages[0].text.toStdString();
     EXPECT_EQ(fake.endings, std::vector<int>{1});
 }
 
@@ -285,8 +289,10 @@ TEST(Assets, EveryCityBoxHasItsCue) {
         EXPECT_TRUE(kCues.contains(bZel::NomSon(i))) << i;
 }
 
+#if __has_include(<QSoundEffect>)
 // The cues shipped with the program must be plain PCM that Qt Multimedia
-// decodes; a 32-bit or compressed file fails with "Error decoding source".
+// decodes (where the program plays them with it); a 32-bit or compressed
+// file fails with "Error decoding source".
 TEST(ShippedCues, DecodeInQtMultimedia) {
     for (const QString& name : kCues) {
         const std::string cue = name.toStdString();
@@ -305,6 +311,7 @@ TEST(ShippedCues, DecodeInQtMultimedia) {
         EXPECT_EQ(effect.status(), QSoundEffect::Ready) << cue;
     }
 }
+#endif
 
 } // namespace
 
