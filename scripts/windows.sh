@@ -65,7 +65,9 @@ qt=$cache/qt-$qt_upstream-mingw-w64
 stamp=$qt/zel-complete
 
 # The Windows Qt: shared (LGPL), the modules ZeL uses (Core, Gui, Widgets,
-# the windows platform plugin and the style plugin), nothing else. Debian's
+# the windows platform plugin and the style plugin), and for its tests that
+# run on Windows (scripts/windows_tests.sh) Qt Test and the offscreen
+# platform plugin, nothing else. Debian's
 # tarball drops wintab.h, hence no tablet events; without OpenGL, no
 # choice of OpenGL library at run time either.
 qt_options=(

@@ -178,8 +178,9 @@ TEST(WindowsClock, TheTrueClockGoesAtTheSpeedOfTime) {
     const qint64 endLow = system.trueClockMs();
     const qint64 took = elapsed.elapsed();
     const qint64 endHigh = system.trueClockMs();
-    // The coarsest step of the clocks it may read (GetTickCount64's).
-    const qint64 step = 16;
+    // The coarsest step of the clocks it may read (GetTickCount64's, 15.6
+    // ms), and the elapsed timer's millisecond.
+    const qint64 step = 17;
     EXPECT_GE(endLow - startHigh, 300);
     EXPECT_GE(took, endLow - startHigh - step);
     EXPECT_LE(took, endHigh - startLow + step);
