@@ -192,7 +192,7 @@ void Platform::withdraw(quint32 notice) {
 }
 
 void Platform::markUrgent(QWidget* window) {
-    if (window) QApplication::alert(window->window());
+    if (window) native::markUrgent(window->window());
 }
 
 Platform& qtPlatform() {
