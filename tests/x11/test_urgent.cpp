@@ -1,7 +1,10 @@
 // The urgent mark of an end on a real X server with a window manager: the
 // strip, behind the game's window, asks for the player in both forms window
 // managers read (the ICCCM urgency hint, which sway's XWayland and i3 read,
-// and the EWMH state), until the player comes back to it.
+// and the EWMH state), until the player comes back to it. Run under mutter
+// and KWin: openbox 3.6 flashes a marked window's frame from a timer that
+// may outlive the window, and crashed on it when a test's windows went soon
+// after their mark.
 #include "FConstruction.h"
 #include "bzel.h"
 #include "realplatform.h"
@@ -32,6 +35,8 @@ public:
 class RealUrgent : public RealXTest {
 protected:
     void SetUp() override {
+        if (qEnvironmentVariableIsSet("ZEL_DESKTOP_FAILED"))
+            GTEST_SKIP() << qPrintable(qEnvironmentVariable("ZEL_DESKTOP_FAILED"));
         RealXTest::SetUp();
         installPlatform(&mark);
         bZel::Fenetres(Ligne::FConstruction, Colonne::ToujoursVisible) = 0.0;
@@ -93,6 +98,9 @@ TEST_F(RealUrgent, AnEndMarksTheStripUntilThePlayerComesBack) {
     fake.pass(1000);
     w.TimerLibre_Timer();
     EXPECT_TRUE(waitFor([&] { return urgencyHint(&w) && demandsAttention(&w); }));
+    // And it goes again when the player comes back.
+    xdotool({QStringLiteral("windowactivate"), QString::number(w.winId())});
+    EXPECT_TRUE(waitFor([&] { return !urgencyHint(&w) && !demandsAttention(&w); }));
 }
 
 TEST_F(RealUrgent, TheWindowThePlayerIsAtIsNotMarked) {
