@@ -4,6 +4,7 @@
 #include "attack_rules.h"
 #include "bzel.h"
 #include "controls.h"
+#include "fixedsize.h"
 #include "forms.h"
 #include "look.h"
 #include "pictures.h"
@@ -79,7 +80,8 @@ void FAttaque::creeControles() {
     setFont(zel::verdana(8.25));
     zel::setBackground(this, zel::colours::white);
     zel::setTextColor(this, zel::colours::darkBlue);
-    setFixedSize(zel::twipsToPx(kLargeur), zel::twipsToPx(kHauteur));
+    // Not resizable: a fixed single border.
+    zel::fixSize(this, QSize(zel::twipsToPx(kLargeur), zel::twipsToPx(kHauteur)));
 
     // Captions first: "Départ de" runs under the city list, which must cover it.
     for (const Legende& l : kLegendes) {

@@ -1,7 +1,9 @@
 // Always on top through SetWindowPos, keeping place and size; nothing to
-// send ahead of the event loop.
+// send ahead of the event loop. The urgent mark flashes the taskbar button
+// until the window is activated (Qt's alert, FlashWindowEx).
 #include "native.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <windows.h>
@@ -13,6 +15,10 @@ void setOnTop(QWidget* window, bool topmost) {
     const auto hwnd = reinterpret_cast<HWND>(window->winId());
     SetWindowPos(hwnd, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void markUrgent(QWidget* window) {
+    QApplication::alert(window);
 }
 
 void flushWindowSystem() {

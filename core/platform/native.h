@@ -23,6 +23,9 @@ void soundPrepare(const QString& path, const QString& alias);
 void soundOpen(const QString& path, const QString& alias);
 void soundPlayFromStart(const QString& alias);
 void setOnTop(QWidget* window, bool topmost);
+// Marks the window (a top-level one) as asking for the player, until the
+// player comes back to it: Platform::markUrgent.
+void markUrgent(QWidget* window);
 // Sends what the program asked of the window system so far (a window's map)
 // now, rather than when the event loop next waits.
 void flushWindowSystem();
