@@ -124,6 +124,9 @@ void expectShownAsTyped(const QLabel* label, const QString& typed, const char* h
     if (label->buddy()) given.replace(u'&', QStringLiteral("&&"));
     EXPECT_EQ(label->text(), given) << how << ": " << typed.toStdString();
     EXPECT_EQ(label->textFormat(), Qt::PlainText) << how << ": " << typed.toStdString();
+    // Every character takes its room: the label is as wide as the widest
+    // line, unless it wraps its lines (the Windows style's box does).
+    if (label->wordWrap()) return;
     int widest = 0;
     for (const QString& line : labelText(typed).split(u'\n'))
         widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));

@@ -24,11 +24,11 @@ void say(const char* line) {
 }
 
 int hold(const QString& file) {
-    const bool held = zel::qtPlatform().soleOnFile(file, [] {
+    const zel::SoleOnFile held = zel::qtPlatform().soleOnFile(file, [] {
         say("forward");
         QCoreApplication::exit(0);
     });
-    if (!held) {
+    if (held != zel::SoleOnFile::Alone) {
         say("another");
         return 2;
     }

@@ -252,13 +252,25 @@ protected:
         process->start();
         return process;
     }
-    // The helper's next line, "" when none comes.
+    // The helper's next line, "" when none comes. The event loop runs
+    // meanwhile: a later start waits for this process to answer it.
     static QByteArray lineOf(QProcess& process) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!process.canReadLine() && waited.elapsed() < 30'000)
-            if (!process.waitForReadyRead(1000) && process.state() == QProcess::NotRunning) break;
+        QTest::qWaitFor(
+            [&] { return process.canReadLine() || process.state() == QProcess::NotRunning; },
+            30'000);
         return process.readLine().trimmed();
+    }
+    // Whether the helper has ended (the event loop may have seen it end).
+    static bool ended(QProcess& process) {
+        return process.state() == QProcess::NotRunning || process.waitForFinished(30'000);
+    }
+    // Lets go of this test's file: this process holds one it keeps instead
+    // (its own program), so that the next test's fresh folder, which may get
+    // the number of this one's, is not found held.
+    void TearDown() override {
+        EXPECT_EQ(qtPlatform().soleOnFile(
+                      QDir::toNativeSeparators(QCoreApplication::applicationFilePath()), {}),
+                  SoleOnFile::Alone);
     }
 
     QTemporaryDir dir;
@@ -271,22 +283,23 @@ TEST_F(WindowsSole, ALaterStartOnTheFileIsRefusedAndBringsTheRunningOneForward) 
     // The same file, however its name is cased (Windows names files
     // without regard to case).
     bool calledHere = false;
-    EXPECT_FALSE(qtPlatform().soleOnFile(settings.toUpper(), [&] { calledHere = true; }));
+    EXPECT_EQ(qtPlatform().soleOnFile(settings.toUpper(), [&] { calledHere = true; }),
+              SoleOnFile::CameForward);
     EXPECT_EQ(lineOf(*running), QByteArray("forward"));
-    ASSERT_TRUE(running->waitForFinished(30'000));
+    ASSERT_TRUE(ended(*running));
     EXPECT_EQ(running->exitCode(), 0);
     EXPECT_FALSE(calledHere);
     // It ended: the file is free.
-    EXPECT_TRUE(qtPlatform().soleOnFile(settings, {}));
+    EXPECT_EQ(qtPlatform().soleOnFile(settings, {}), SoleOnFile::Alone);
 }
 
 TEST_F(WindowsSole, WhileThisOneHoldsTheFileALaterStartEndsAndCallsItForward) {
     const QString settings = file("zel.prm");
     int forward = 0;
-    ASSERT_TRUE(qtPlatform().soleOnFile(settings, [&] { ++forward; }));
+    ASSERT_EQ(qtPlatform().soleOnFile(settings, [&] { ++forward; }), SoleOnFile::Alone);
     const auto later = holder(settings);
     EXPECT_EQ(lineOf(*later), QByteArray("another"));
-    ASSERT_TRUE(later->waitForFinished(30'000));
+    ASSERT_TRUE(ended(*later));
     EXPECT_EQ(later->exitCode(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return forward > 0; }, 10'000));
     EXPECT_EQ(forward, 1);
@@ -302,8 +315,8 @@ TEST_F(WindowsSole, AKilledHolderLeavesTheFileFree) {
     const auto running = holder(settings);
     ASSERT_EQ(lineOf(*running), QByteArray("held"));
     running->kill();
-    ASSERT_TRUE(running->waitForFinished(30'000));
-    EXPECT_TRUE(qtPlatform().soleOnFile(settings, {}));
+    ASSERT_TRUE(ended(*running));
+    EXPECT_EQ(qtPlatform().soleOnFile(settings, {}), SoleOnFile::Alone);
     // And this one, holding it now, refuses the next.
     const auto later = holder(settings);
     EXPECT_EQ(lineOf(*later), QByteArray("another"));
