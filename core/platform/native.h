@@ -34,6 +34,9 @@ bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward)
 // no way to send one. Withdrawing 0 or a notice already gone does nothing.
 quint32 notify(const QString& title, const QString& body);
 void withdraw(quint32 notice);
+// Runs then() on the GUI thread once the desktop may show a tray icon
+// (never when it surely has none), without waiting for anything.
+void whenTrayPossible(std::function<void()> then);
 // The value to give QT_QPA_PLATFORM before the application starts
 // (zel::windowSystemToAskFor).
 QByteArray windowSystemToAskFor();
