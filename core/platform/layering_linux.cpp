@@ -20,6 +20,11 @@ void setOnTop(QWidget* window, bool topmost) {
     window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
 }
 
+void putEndBoxAbove(QWidget*) {
+    // The window manager puts a new modal box above the others and gives it
+    // the keyboard.
+}
+
 void flushWindowSystem() {
     // X11: the requests wait in the xcb connection's buffer until the event
     // loop flushes it. xcb is in the process with Qt's X11 platform; ZeL

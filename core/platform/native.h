@@ -18,6 +18,11 @@ void soundPrepare(const QString& path, const QString& alias);
 void soundOpen(const QString& path, const QString& alias);
 void soundPlayFromStart(const QString& alias);
 void setOnTop(QWidget* window, bool topmost);
+// An end's box just shown: above every window, a full-screen one too, and
+// given the keyboard where the system lets a program in the background take
+// it (Windows keeps the foreground from it); nothing where the window
+// manager does it (X11).
+void putEndBoxAbove(QWidget* box);
 // Sends what the program asked of the window system so far (a window's map)
 // now, rather than when the event loop next waits.
 void flushWindowSystem();
