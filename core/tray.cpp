@@ -121,6 +121,16 @@ void Tray::make() {
                     actions_.forward)
                     actions_.forward();
             });
+    // A click on the notification of an end leads to its box, or else to
+    // the strip.
+    connect(icon_, &QSystemTrayIcon::messageClicked, this, [this] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->raise();
+            box->activateWindow();
+        } else if (actions_.forward) {
+            actions_.forward();
+        }
+    });
     // The menu's first line is also brought up to date as it opens.
     connect(menu_, &QMenu::aboutToShow, this, [this] { first_->setText(line()); });
     pace_ = new QTimer(this);
