@@ -1,8 +1,9 @@
 // Whether the desktop may show a tray icon, found out without the program
 // ever waiting on the session bus: Qt asks the bus, blocking, for the status
 // notifier watcher when the icon is made, so the icon is made only once a
-// look from a thread of its own found the bus there and the watcher either
-// absent (Qt then looks for an XEmbed tray on the X display) or answering.
+// look from a thread of its own found the watcher either absent (or the bus
+// unreachable: Qt then looks for an XEmbed tray on the X display) or
+// answering.
 // Without a session bus there is no icon: Qt would start a bus of its own to
 // ask.
 #include "native.h"
@@ -36,17 +37,19 @@ void whenTrayPossible(std::function<void()> then) {
     if (!busKnown()) return;
     std::thread([then = std::move(then)] {
         const QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected()) return;
-        QDBusMessage ask = QDBusMessage::createMethodCall(
-            kWatcher, QStringLiteral("/StatusNotifierWatcher"),
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-        ask << kWatcher << QStringLiteral("IsStatusNotifierHostRegistered");
-        const QDBusMessage answer = bus.call(ask, QDBus::Block, kAnswerMs);
-        const bool none =
-            answer.type() == QDBusMessage::ErrorMessage &&
-            (answer.errorName() == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown") ||
-             answer.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"));
-        if (answer.type() != QDBusMessage::ReplyMessage && !none) return;
+        // A bus that cannot be reached leaves the XEmbed tray, which Qt
+        // then looks for at once.
+        if (bus.isConnected()) {
+            QDBusMessage ask = QDBusMessage::createMethodCall(
+                kWatcher, QStringLiteral("/StatusNotifierWatcher"),
+                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+            ask << kWatcher << QStringLiteral("IsStatusNotifierHostRegistered");
+            const QDBusMessage answer = bus.call(ask, QDBus::Block, kAnswerMs);
+            const QString error = answer.errorName();
+            const bool none = error == u"org.freedesktop.DBus.Error.ServiceUnknown" ||
+                              error == u"org.freedesktop.DBus.Error.NameHasNoOwner";
+            if (answer.type() != QDBusMessage::ReplyMessage && !none) return;
+        }
         if (QCoreApplication* application = QCoreApplication::instance())
             QMetaObject::invokeMethod(application, then, Qt::QueuedConnection);
     }).detach();

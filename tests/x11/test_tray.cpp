@@ -297,6 +297,43 @@ TEST_F(Tray, TheIconNamesTheNextEndAndItsMenuOpensEachWindowAndQuitsWithTheSave)
     EXPECT_TRUE(param().contains("\r\n6450:4800:0:1:1|13380:300:0:1:1|")) << param().toStdString();
 }
 
+TEST_F(Tray, WithoutAWatcherTheIconGoesIntoAnXEmbedTray) {
+    // trayer: a panel with a tray of the older kind, on the X display alone.
+    QProcess trayer;
+    trayer.start(QStringLiteral("trayer"),
+                 {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--widthtype"),
+                  QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("100")});
+    ASSERT_TRUE(trayer.waitForStarted(10000)) << "scripts/setup.sh installs trayer";
+    // Its tray takes the display's tray selection before the panel is mapped.
+    const auto panels = [] {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--class"), QStringLiteral("trayer")})
+            .split(u'\n', Qt::SkipEmptyParts);
+    };
+    ASSERT_TRUE(waitFor([&] { return !panels().isEmpty(); }));
+    startQuietly();
+    // The strip, beside the icon's own window until the panel takes it in.
+    EXPECT_TRUE(waitFor([&] {
+        for (unsigned long w : windowsOf(zel.processId()))
+            if (windowInfo(w).geometry == QRect(400, 300, 175, 102)) return true;
+        return false;
+    }));
+    // The program's icon is a window inside the panel.
+    EXPECT_TRUE(waitFor([&] {
+        for (const QString& id : panels())
+            if (run(QStringLiteral("xwininfo"),
+                    {QStringLiteral("-tree"), QStringLiteral("-id"), id.trimmed()})
+                    .contains(QStringLiteral("(\"zel\" \"ZeL\")")))
+                return true;
+        return false;
+    }));
+    click(1, QPoint(400, 300) + QPoint(164, 9)); // IFermer
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(zel.exitCode(), 0);
+    trayer.kill();
+    trayer.waitForFinished(5000);
+}
+
 TEST_F(Tray, WithoutANotificationAreaThereIsNoIconAndNoWord) {
     // A bus with no watcher, and an X display with no XEmbed tray; then no
     // bus at all.
