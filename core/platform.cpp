@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -180,8 +181,16 @@ bool Platform::soleOnFile(const QString& canonicalPath, std::function<void()> co
     return native::soleOnFile(canonicalPath, std::move(comeForward));
 }
 
-quint32 Platform::notify(const QString& title, const QString& body) {
-    return native::notify(title, labelText(body));
+quint32 Platform::notify(const QString& title, const QString& body, int passMs,
+                         std::function<void()> lead) {
+    const quint32 notice = native::notify(title, labelText(body), passMs, std::move(lead));
+    // Some services keep a notice past the time it asked for: it goes then
+    // all the same. Withdrawn already (by the service or the program), this
+    // does nothing.
+    if (notice != 0 && passMs > 0)
+        QTimer::singleShot(passMs, QCoreApplication::instance(),
+                           [notice] { native::withdraw(notice); });
+    return notice;
 }
 
 void Platform::withdraw(quint32 notice) {

@@ -94,11 +94,16 @@ public:
     // comeForward here, on the GUI thread. Nothing is written on the disk, and
     // nothing stays behind a program that was killed.
     virtual bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
-    // A notice on the desktop (its notification service) beside an end's box,
-    // so that an end reaches a player whose desktop keeps the box behind a
+    // A notice on the desktop (its notification service) at an end, so that
+    // an end reaches a player whose desktop keeps the box behind a
     // full-screen window. Sent in the background: returns at once, whether or
     // not a service answers. The number it gives withdraws it; 0 is none.
-    virtual quint32 notify(const QString& title, const QString& body);
+    // With passMs 0 it stays, critical, until withdrawn (by the box beside
+    // it); otherwise it is an ordinary notice that goes by itself after
+    // passMs, withdrawn then should the service keep it. A click on it runs
+    // lead (on the GUI thread), where the service offers that.
+    virtual quint32 notify(const QString& title, const QString& body, int passMs,
+                           std::function<void()> lead);
     // Takes a notice off the desktop; nothing for 0 or one already gone.
     virtual void withdraw(quint32 notice);
     // Marks the window as asking for the player (taskbar, urgent hint) until

@@ -1,7 +1,11 @@
 #include "textbox.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -113,12 +117,74 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
 }
 
+void TextBox::contextMenuEvent(QContextMenuEvent* event) {
+    // The clipboard is another program, asked again at each read, and its
+    // owner may answer once and go. Qt's menu reads the text to enable its
+    // paste, and that paste reads it again: it would bring nothing, and only
+    // erase the selection. So the text is read once, here, and the menu's
+    // paste brings that copy in. (Qt's own read comes after this one.)
+    const QString offered = isReadOnly() ? QString() : QGuiApplication::clipboard()->text();
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        // The paste is the entry Qt wired to paste(), whatever its words.
+        if (!disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) &&
+            !disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
+            continue;
+        action->setEnabled(!offered.isEmpty());
+        connect(action, &QAction::triggered, this, [this, offered] { pasteText(offered); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TextBox::pasteText(const QString& text) {
+    // As the paste keys do: over the selection, one step to undo of its own.
+    newUndoStep();
+    insert(text);
+    newUndoStep();
+}
+
+void TextBox::newUndoStep() {
+    // The line edit begins a new step to undo when its cursor moves: moved
+    // away and back, it is where it was, selection and all.
+    const int size = int(text().size());
+    if (size == 0) return;
+    const int cursor = cursorPosition();
+    const int start = int(selectionStart()); // -1 without a selection
+    const int length = int(selectedText().size());
+    setCursorPosition(cursor == 0 ? size : 0);
+    if (start < 0)
+        setCursorPosition(cursor);
+    else if (cursor == start)
+        setSelection(start + length, -length);
+    else
+        setSelection(start, length);
+}
+
+// What another program offers (the clipboard, the selection, a drop) is
+// fetched from it again at each look at the data, and its owner may answer
+// once and go, or offer something else by then. So the text is read once,
+// here, and that copy is what comes in: the data is not handed on to Qt,
+// which would ask again, get nothing, and crash on the empty answer.
 void PasteArea::insertFromMimeData(const QMimeData* source) {
-    if (source && source->hasText() && source->text().size() > kLimit) {
+    if (!source || isReadOnly()) return;
+    const QString text = source->text();
+    if (text.isEmpty()) return; // nothing offered: the area stays as it was
+    if (text.size() > kLimit) {
         if (onRefused) onRefused();
         return;
     }
-    QPlainTextEdit::insertFromMimeData(source);
+    // At the cursor, over the selection, as one step to undo; the line breaks
+    // (CR LF, LF or CR) become the area's own.
+    insertPlainText(text);
+    ensureCursorVisible();
+}
+
+// Whether text is on offer, from the list of formats alone: the menu's paste
+// and a drag over the area do not take the text itself, which the paste
+// reads once.
+bool PasteArea::canInsertFromMimeData(const QMimeData* source) const {
+    return source && !isReadOnly() && source->hasText();
 }
 
 } // namespace zel

@@ -4,7 +4,9 @@
 //   it types the new character instead;
 // - a click (mouse released in the box) emits clicked();
 // - the selection stays when the focus leaves, as the rules that read "the
-//   box confirmed last" need; writing the text in code leaves no selection.
+//   box confirmed last" need; writing the text in code leaves no selection;
+// - the context menu's paste brings the text the clipboard offered when the
+//   menu opened, read once.
 // And a multi-line area for pasted tables, which refuses a paste far larger
 // than any table before the text reaches it.
 #pragma once
@@ -44,19 +46,25 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void pasteText(const QString& text);
+    void newUndoStep();
+
     int keptStart_ = 0;
     int keptLength_ = 0;
 };
 
 // Every way text comes into the area from outside goes through
 // insertFromMimeData: Ctrl+V, Shift+Insert, the context menu's paste, the
-// middle button's paste of the selection, a drop. A text of more than kLimit
-// characters is not inserted, and onRefused runs instead. Laying out one long
-// line that the area wraps takes a time that grows with the square of its
-// length (0.5 s for 64 Ki characters, minutes for a megabyte), while the
-// game's tables are a few hundred characters.
+// middle button's paste of the selection, a drop. It reads the offered text
+// once (its owner, another program, may answer only once) and inserts that
+// copy. A text of more than kLimit characters is not inserted, and onRefused
+// runs instead. Laying out one long line that the area wraps takes a time
+// that grows with the square of its length (0.5 s for 64 Ki characters,
+// minutes for a megabyte), while the game's tables are a few hundred
+// characters.
 class PasteArea : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -68,6 +76,7 @@ public:
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
 };
 
 } // namespace zel

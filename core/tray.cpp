@@ -124,6 +124,7 @@ void Tray::make() {
     // A click on the notification of an end leads to its box, or else to
     // the strip.
     connect(icon_, &QSystemTrayIcon::messageClicked, this, [this] {
+        if (native::noticeClicked()) return;
         if (QWidget* box = QApplication::activeModalWidget()) {
             box->raise();
             box->activateWindow();

@@ -37,8 +37,13 @@ QByteArray bootId();
 bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
 // A desktop notice, sent without waiting for any answer; 0 when there is
 // no way to send one. Withdrawing 0 or a notice already gone does nothing.
-quint32 notify(const QString& title, const QString& body);
+// passMs and lead: see Platform::notify (the withdrawal after passMs is the
+// platform's).
+quint32 notify(const QString& title, const QString& body, int passMs, std::function<void()> lead);
 void withdraw(quint32 notice);
+// A click on a notice that reached the tray icon (Windows): runs that
+// notice's lead and says true; false when there is no such notice.
+bool noticeClicked();
 // Runs then() on the GUI thread once the desktop may show a tray icon
 // (never when it surely has none), without waiting for anything.
 void whenTrayPossible(std::function<void()> then);

@@ -2,7 +2,8 @@
 // org.freedesktop.Notifications on the session bus. Every call is
 // asynchronous: an end never waits for the bus or the service, and a service
 // that is missing, answers with an error or never answers changes nothing
-// but the notice itself.
+// but the notice itself. A click on a notice comes back as the service's
+// signal, which the session bus hands over when it comes.
 #include "native.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QObject>
 #include <QPainter>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QSvgRenderer>
@@ -38,6 +41,13 @@ const QString kAppName = QStringLiteral("ZeL");
 constexpr int kAnswerMs = 5000;
 // The side of the picture sent when the program's icon is not installed.
 constexpr int kPictureSide = 64;
+// The action a click on the notice itself invokes, and its label for the
+// services that show it as a button.
+const QString kDefaultAction = QStringLiteral("default");
+const QString kDefaultLabel = QStringLiteral("Afficher");
+// The urgency hint's values.
+constexpr uchar kNormal = 1;
+constexpr uchar kCritical = 2;
 
 // Whether a session bus can be there at all. Without an address, the bus
 // library would start a bus of its own for the X display (dbus-launch),
@@ -84,19 +94,32 @@ QString asMarkup(const QString& text) {
 class Notices;
 Notices& notices();
 
+// The service's signals about the notices it shows, on the GUI thread.
+class Signals final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+public Q_SLOTS:
+    void actionInvoked(quint32 id, const QString& action);
+    void notificationClosed(quint32 id, quint32 reason);
+};
+
 class Notices {
 public:
-    quint32 notify(const QString& title, const QString& body) {
+    quint32 notify(const QString& title, const QString& body, int passMs,
+                   std::function<void()> lead) {
         if (bus_ == Bus::Untried) openBus();
         if (bus_ == Bus::None) return 0;
         const quint32 notice = ++last_;
-        queued_.push_back({notice, title, body});
+        queued_.push_back({notice, title, body, passMs});
+        if (lead) leads_.insert(notice, std::move(lead));
         if (bus_ == Bus::Connected) goOn();
         return notice;
     }
 
     void withdraw(quint32 notice) {
         if (notice == 0) return;
+        leads_.remove(notice);
         if (const auto given = given_.find(notice); given != given_.end()) {
             QDBusMessage close = QDBusMessage::createMethodCall(
                 kService, kPath, kService, QStringLiteral("CloseNotification"));
@@ -110,26 +133,35 @@ public:
     }
 
 private:
-    enum class Markup { Unknown, Read, Plain };
     struct Queued {
         quint32 notice;
         QString title;
         QString body;
+        int passMs;
     };
 
     enum class Bus { Untried, Connecting, Connected, None };
 
     // Connecting takes a round trip to the bus, a few milliseconds even when
     // it fails: it is made on a thread of its own, and the first notices
-    // wait for it in the queue.
+    // wait for it in the queue. The service's signals are listened to from
+    // whichever service sends them: naming the service would have the bus
+    // library ask the bus who owns that name, and wait for the answer.
     void openBus() {
         if (!busKnown()) {
             bus_ = Bus::None;
             return;
         }
         bus_ = Bus::Connecting;
-        std::thread([] {
-            const QDBusConnection bus = QDBusConnection::sessionBus();
+        signals_ = new Signals(QCoreApplication::instance());
+        std::thread([receiver = signals_.data()] {
+            QDBusConnection bus = QDBusConnection::sessionBus();
+            if (bus.isConnected()) {
+                bus.connect(QString(), kPath, kService, QStringLiteral("ActionInvoked"), receiver,
+                            SLOT(actionInvoked(uint, QString)));
+                bus.connect(QString(), kPath, kService, QStringLiteral("NotificationClosed"),
+                            receiver, SLOT(notificationClosed(uint, uint)));
+            }
             if (QCoreApplication* application = QCoreApplication::instance())
                 QMetaObject::invokeMethod(
                     application, [bus] { notices().connected(bus); }, Qt::QueuedConnection);
@@ -140,6 +172,7 @@ private:
         if (!bus.isConnected()) {
             bus_ = Bus::None;
             queued_.clear();
+            leads_.clear();
             return;
         }
         connection_ = bus;
@@ -149,14 +182,12 @@ private:
 
     // The queue goes out once the service's capabilities are known.
     void goOn() {
-        if (markup_ != Markup::Unknown)
-            sendQueued();
-        else if (!asking_)
-            askCapabilities();
+        if (!asking_) askCapabilities();
     }
 
-    // Asked before the first notice to a service: whether it reads the body
-    // as markup.
+    // Asked before each notice, of the service there now (another may have
+    // come since the last, or none): whether it reads the body as markup,
+    // whether a click on a notice comes back.
     void askCapabilities() {
         asking_ = true;
         const QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kService,
@@ -164,13 +195,11 @@ private:
         whenAnswered(connection_.asyncCall(ask, kAnswerMs), [this](QDBusPendingCallWatcher& w) {
             const QDBusPendingReply<QStringList> reply = w;
             asking_ = false;
-            // Without an answer the body goes as plain text, and the next
-            // notice asks again: the service may have come meanwhile.
-            const bool read =
-                !reply.isError() && reply.value().contains(QStringLiteral("body-markup"));
-            markup_ = read ? Markup::Read : Markup::Plain;
+            // Without an answer the body goes as plain text, without actions.
+            const QStringList capabilities = reply.isError() ? QStringList() : reply.value();
+            markup_ = capabilities.contains(QStringLiteral("body-markup"));
+            actions_ = capabilities.contains(QStringLiteral("actions"));
             sendQueued();
-            if (reply.isError()) markup_ = Markup::Unknown;
         });
     }
 
@@ -182,19 +211,24 @@ private:
     void send(const Queued& q) {
         QDBusMessage call =
             QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
-        call << kAppName << quint32(0) << icon() << q.title
-             << (markup_ == Markup::Read ? asMarkup(q.body) : q.body) << QStringList() << hints()
-             << qint32(-1);
+        // A notice that leads somewhere carries the action of a click on it.
+        const QStringList actions = actions_ && leads_.contains(q.notice)
+                                        ? QStringList{kDefaultAction, kDefaultLabel}
+                                        : QStringList();
+        QVariantMap hints = this->hints();
+        hints.insert(QStringLiteral("urgency"),
+                     QVariant::fromValue(q.passMs > 0 ? kNormal : kCritical));
+        call << kAppName << quint32(0) << icon() << q.title << (markup_ ? asMarkup(q.body) : q.body)
+             << actions << hints << qint32(q.passMs > 0 ? q.passMs : -1);
         sent_.insert(q.notice);
         whenAnswered(connection_.asyncCall(call, kAnswerMs),
                      [this, notice = q.notice](QDBusPendingCallWatcher& w) {
                          const QDBusPendingReply<quint32> reply = w;
                          sent_.remove(notice);
                          const bool withdrawn = withdrawn_.remove(notice);
-                         // The service refused or is gone; the one that
-                         // answers next may read the body otherwise.
+                         // The service refused or is gone.
                          if (reply.isError()) {
-                             markup_ = Markup::Unknown;
+                             leads_.remove(notice);
                              return;
                          }
                          given_.insert(notice, reply.value());
@@ -206,7 +240,6 @@ private:
 
     QVariantMap hints() {
         if (hints_.isEmpty()) {
-            hints_.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2))); // critical
             hints_.insert(QStringLiteral("suppress-sound"), true); // the cue is the program's
             hints_.insert(QStringLiteral("desktop-entry"), kAppId);
             if (!iconInstalled()) hints_.insert(QStringLiteral("image-data"), picture());
@@ -226,15 +259,48 @@ private:
                          });
     }
 
+    friend class Signals;
+
+    // The program's own number of the notice the service numbers id; 0 when
+    // it is none of ours.
+    quint32 ours(quint32 id) const {
+        for (auto given = given_.cbegin(); given != given_.cend(); ++given)
+            if (given.value() == id) return given.key();
+        return 0;
+    }
+
+    void invoked(quint32 id, const QString& action) {
+        if (action != kDefaultAction) return;
+        const auto lead = leads_.constFind(ours(id));
+        if (lead == leads_.cend()) return;
+        // A copy: what it brings forward may withdraw the notice meanwhile.
+        const std::function<void()> then = lead.value();
+        then();
+    }
+
+    // Gone from the desktop (expired, dismissed, or closed at our asking):
+    // nothing left to withdraw or to lead to.
+    void closed(quint32 id) {
+        const quint32 notice = ours(id);
+        if (notice == 0) return;
+        given_.remove(notice);
+        leads_.remove(notice);
+    }
+
     Bus bus_ = Bus::Untried;
     QDBusConnection connection_{QString()};
+    QPointer<Signals> signals_;
     bool asking_ = false;
-    Markup markup_ = Markup::Unknown;
+    // What the service answered last: it reads the body as markup, it sends
+    // back a click on a notice.
+    bool markup_ = false;
+    bool actions_ = false;
     quint32 last_ = 0;
     std::vector<Queued> queued_;    // waiting for the bus or the service's capabilities
     QSet<quint32> sent_;            // sent, not answered yet
     QSet<quint32> withdrawn_;       // withdrawn before the service answered
     QHash<quint32, quint32> given_; // on the desktop: the service's own number
+    QHash<quint32, std::function<void()>> leads_; // what a click on each brings forward
     QVariantMap hints_;
 };
 
@@ -243,14 +309,29 @@ Notices& notices() {
     return instance;
 }
 
+void Signals::actionInvoked(quint32 id, const QString& action) {
+    notices().invoked(id, action);
+}
+
+void Signals::notificationClosed(quint32 id, quint32) {
+    notices().closed(id);
+}
+
 } // namespace
 
-quint32 notify(const QString& title, const QString& body) {
-    return notices().notify(title, body);
+quint32 notify(const QString& title, const QString& body, int passMs, std::function<void()> lead) {
+    return notices().notify(title, body, passMs, std::move(lead));
 }
 
 void withdraw(quint32 notice) {
     notices().withdraw(notice);
 }
 
+bool noticeClicked() {
+    // A click on a notice comes from the notification service, on the bus.
+    return false;
+}
+
 } // namespace zel::native
+
+#include "notify_linux.moc"

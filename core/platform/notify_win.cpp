@@ -6,7 +6,8 @@
 // own window (Qt's, titled "QTrayIconMessageWindow", on the GUI thread).
 // Without the icon (no notification area yet) there is no notice. Windows
 // shows one notification of an icon at a time: a later one replaces it, and
-// withdrawing the one shown takes it off.
+// withdrawing the one shown takes it off. A click on it reaches the icon,
+// which hands it on (noticeClicked).
 #include "native.h"
 
 #include <windows.h>
@@ -23,8 +24,9 @@ namespace {
 // The id Qt gives its icon.
 constexpr UINT kIconId = 0;
 
-quint32 last = 0;  // the last notice given
-quint32 shown = 0; // the notice the icon shows now, 0 for none
+quint32 last = 0;                // the last notice given
+quint32 shown = 0;               // the notice the icon shows now, 0 for none
+std::function<void()> shownLead; // what a click on it leads to
 
 BOOL CALLBACK findIconWindow(HWND window, LPARAM found) {
     wchar_t title[32] = {};
@@ -61,17 +63,30 @@ bool balloon(HWND window, const QString& title, const QString& body) {
 
 } // namespace
 
-quint32 notify(const QString& title, const QString& body) {
+// Windows shows a notification for as long as it likes, and keeps it in its
+// notification centre: one without a box goes after passMs all the same,
+// withdrawn by the caller.
+quint32 notify(const QString& title, const QString& body, int, std::function<void()> lead) {
     const HWND window = iconWindow();
     // An empty text would take the notification off instead of showing it.
     if (!window || !balloon(window, title, body.isEmpty() ? QStringLiteral(" ") : body)) return 0;
     shown = ++last;
+    shownLead = std::move(lead);
     return shown;
+}
+
+bool noticeClicked() {
+    if (shown == 0 || !shownLead) return false;
+    // The lead may show windows that run other events: a copy runs.
+    const std::function<void()> lead = shownLead;
+    lead();
+    return true;
 }
 
 void withdraw(quint32 notice) {
     if (notice == 0 || notice != shown) return;
     shown = 0;
+    shownLead = nullptr;
     // An empty text takes the icon's notification off.
     if (const HWND window = iconWindow()) balloon(window, QString(), QString());
 }

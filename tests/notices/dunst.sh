@@ -2,7 +2,9 @@
 # The program's notice reaches a real notification service: on an X server
 # of its own (Xvfb, openbox) and a private session bus, dunst shows the
 # notice of the countdowns that ended while ZeL was closed; closing ZeL's box
-# takes it off again. dbus-monitor and dunst's own count and history say so.
+# takes it off again; a notice without a box is an ordinary one, and a click
+# on it brings ZeL forward. dbus-monitor and dunst's own count and history
+# say so.
 # Needs no display and no standard input.
 #   Usage: dunst.sh PROGRAM [SCREENSHOT.png]
 set -euo pipefail
@@ -205,9 +207,34 @@ if [ -n "$shot" ]; then
   import -window root "${shot%.png}_focus_elsewhere.png"
   echo "dunst.sh: screenshot in ${shot%.png}_focus_elsewhere.png"
 fi
+# That notice has no box to take it off: an ordinary one that expires, and
+# a click on it (dunst's default action) brings the strip forward.
+notice=$(second | awk '/member=Notify$/ { on = 1; next } /^[a-z]/ { on = 0 } on')
+for expected in 'string "default"' 'string "Afficher"' 'byte 1' 'int32 10000'; do
+  grep -qF "$expected" <<<"$notice" ||
+    { echo "dunst.sh: the gold stopwatch's notice lacks: $expected" >&2; exit 1; }
+done
+if grep -qF 'byte 2' <<<"$notice"; then
+  echo "dunst.sh: the gold stopwatch's notice is critical" >&2
+  exit 1
+fi
+strip_active() {
+  local active
+  active=$(xdotool getactivewindow)
+  [ "$(xdotool getwindowpid "$active")" = "$zel_pid" ] &&
+    [ "$(xdotool getwindowname "$active")" = ZeL ]
+}
+if strip_active; then
+  echo "dunst.sh: the strip had the focus before the click on the notice" >&2
+  exit 1
+fi
+dunstctl action 0
+until_ok grep -q 'member=ActionInvoked' "$work/monitor.log"
+until_ok strip_active
 kill "$zel_pid"
 wait "$zel_pid" 2>/dev/null || true
-echo "dunst.sh: an end while another window had the focus marked ZeL's window urgent"
+echo "dunst.sh: an end while another window had the focus marked ZeL's window urgent," \
+  "and a click on its notice brought the strip forward"
 
 # A session bus that is not there (its socket gone): the box comes as
 # before, at once. (With no address at all, the bus library may start a bus

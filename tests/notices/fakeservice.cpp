@@ -107,6 +107,12 @@ void FakeService::answerHeld() {
         answer(call);
 }
 
+void FakeService::emitSignal(const QString& member, const QVariantList& arguments) {
+    QDBusMessage signal = QDBusMessage::createSignal(kPath, kService, member);
+    signal.setArguments(arguments);
+    bus_.send(signal);
+}
+
 std::vector<QDBusMessage> FakeService::callsOf(const QString& member) const {
     std::vector<QDBusMessage> of;
     for (const QDBusMessage& call : calls)

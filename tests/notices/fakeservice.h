@@ -1,7 +1,7 @@
 // A private session bus for a test program, and a notification service of
 // the tests on it that records every call it gets and answers as told:
 // at once, with an error, or never (the call held, to be answered later or
-// not at all).
+// not at all), and sends the signals a test tells it to.
 #pragma once
 
 #include <QDBusConnection>
@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     std::vector<QDBusMessage> callsOf(const QString& member) const;
     // Answers the calls held so far (Answer::Never) as AtOnce would.
     void answerHeld();
+    // Sends one of the service's signals, as a desktop does when the player
+    // clicks a notice (ActionInvoked) or it goes (NotificationClosed).
+    void emitSignal(const QString& member, const QVariantList& arguments);
     std::size_t held() const { return held_.size(); }
 
     // The number the service gives its notices, from this one on.

@@ -68,10 +68,10 @@ bool FakePlatform::moveBySystem(QWidget* window) {
     return true;
 }
 
-quint32 FakePlatform::notify(const QString& title, const QString& body) {
-    if (noNotices) return 0;
+quint32 FakePlatform::notify(const QString& title, const QString& body, int passMs,
+                             std::function<void()> lead) {
     const auto number = quint32(notices.size() + 1);
-    notices.push_back({number, title, body});
+    notices.push_back({number, title, body, passMs, std::move(lead)});
     return number;
 }
 

@@ -35,6 +35,8 @@ struct Notice {
     quint32 number;
     QString title;
     QString body;
+    int passMs;                 // 0: stays until withdrawn
+    std::function<void()> lead; // what a click on it runs
     bool withdrawn = false;
 };
 
@@ -52,9 +54,7 @@ public:
     std::vector<OnTopCall> onTop;
     std::vector<int> endings;
     std::vector<Notice> notices;
-    QStringList urgent; // objectName of each window marked urgent, in order
-    // The desktop has no notification service: notify gives 0.
-    bool noNotices = false;
+    QStringList urgent;         // objectName of each window marked urgent, in order
     QStringList soundsPrepared; // aliases readied ahead (first readying of each)
     QStringList soundsOpened;   // aliases actually opened (first open of each)
     QStringList soundsPlayed;   // aliases played, in order
@@ -138,7 +138,8 @@ public:
         comeForward = std::move(forward);
         return true;
     }
-    quint32 notify(const QString& title, const QString& body) override;
+    quint32 notify(const QString& title, const QString& body, int passMs,
+                   std::function<void()> lead) override;
     void withdraw(quint32 notice) override;
     void markUrgent(QWidget* window) override;
 

@@ -46,8 +46,9 @@ public:
     bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) override {
         return to_.soleOnFile(canonicalPath, std::move(comeForward));
     }
-    quint32 notify(const QString& title, const QString& body) override {
-        return to_.notify(title, body);
+    quint32 notify(const QString& title, const QString& body, int passMs,
+                   std::function<void()> lead) override {
+        return to_.notify(title, body, passMs, std::move(lead));
     }
     void withdraw(quint32 notice) override { to_.withdraw(notice); }
     void markUrgent(QWidget* window) override { to_.markUrgent(window); }
