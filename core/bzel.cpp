@@ -126,7 +126,7 @@ int Main() {
     // One file for the whole run, even if a zel.prm appears beside the
     // program or goes away meanwhile.
     fichierDuRun = CheminParam();
-    if (!SeulSurCeFichier()) return kDejaOuvert;
+    if (const int status = SeulSurCeFichier(); status != 0) return status;
     if (!makeFromDefault(fichierDuRun)) return 1;
     if (!ReadParam()) return 1;
     if (!zel::forms::show(Fenetre::FConstruction)) return 1;

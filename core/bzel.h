@@ -51,7 +51,8 @@ const QStringList& NomsUnites();
 int Main();
 // What Main returns when another ZeL runs on the same settings file: that
 // one was brought forward, and this one ends at once with status 0, having
-// written nothing.
+// written nothing. When that one does not answer, this one says so and ends
+// with status 1, having written nothing.
 inline constexpr int kDejaOuvert = -1;
 
 // The settings file in use, the one every message names: the file given on
@@ -71,13 +72,15 @@ QString CheminParamDefaut();
 // one, else share/zel/sons/ beside its bin/.
 QString DossierSons();
 
-// The settings file with its links followed, as one ZeL per file tells
-// files apart: the same for every name the file goes by.
+// The settings file with its links followed, the name one ZeL per file is
+// asked for (the platform then tells the file by what it is: its device and
+// inode, or its folder's when it is not made yet).
 QString CheminCanonique(const QString& path);
 // Makes this run the one ZeL of its settings file and removes what an
-// interrupted save left beside it; false when another ZeL runs on that file
-// (it has been brought forward).
-bool SeulSurCeFichier();
+// interrupted save left beside it: 0. When another ZeL of the account runs on
+// that file: kDejaOuvert when it has been brought forward, else (it does not
+// answer) 1, having said so.
+int SeulSurCeFichier();
 
 // The file of the countdowns kept across runs: beside the parameter file and
 // named after it (zel.prm, zel.decomptes), so each settings file keeps its own.

@@ -31,13 +31,25 @@ QString CheminCanonique(const QString& path) {
     return folder.isEmpty() ? file.absoluteFilePath() : QDir(folder).filePath(file.fileName());
 }
 
-bool SeulSurCeFichier() {
-    if (!zel::platform().soleOnFile(CheminCanonique(CheminParam()), AuPremierPlan)) return false;
+int SeulSurCeFichier() {
+    switch (zel::platform().soleOnFile(CheminCanonique(CheminParam()), AuPremierPlan)) {
+    case zel::SoleOnFile::Alone:
+        break;
+    case zel::SoleOnFile::CameForward:
+        return kDejaOuvert;
+    case zel::SoleOnFile::Silent:
+        // Stopped or hung: this start ends rather than run beside it.
+        MsgBox(QStringLiteral("ZeL tourne déjà avec le fichier de paramètres :\r\n%1\r\n"
+                              "mais ne répond pas.\r\n\r\nArrêtez-le avant de relancer ZeL.")
+                   .arg(QDir::toNativeSeparators(CheminParam())),
+               zel::MsgIcon::Stop);
+        return 1;
+    }
     // No other ZeL saves these files now: the fresh files of a save that a
     // crash cut short are removed.
     zel::removeSaveLeftovers(CheminParam());
     zel::removeSaveLeftovers(CheminDecomptes());
-    return true;
+    return 0;
 }
 
 } // namespace bZel

@@ -177,7 +177,7 @@ QByteArray Platform::bootId() {
     return native::bootId();
 }
 
-bool Platform::soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) {
+SoleOnFile Platform::soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) {
     return native::soleOnFile(canonicalPath, std::move(comeForward));
 }
 

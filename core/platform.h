@@ -21,6 +21,13 @@ namespace zel {
 
 enum class MsgIcon { None, Stop };
 
+// What a start finds on its settings file (Platform::soleOnFile).
+enum class SoleOnFile : int {
+    Alone,       // this program is its one ZeL now
+    CameForward, // another ZeL runs on it and was asked to come forward
+    Silent,      // another ZeL runs on it and did not answer in time
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -89,11 +96,14 @@ public:
     virtual QByteArray bootId();
     // Makes this program the one ZeL of a settings file (its path with links
     // followed) for as long as it runs, or until it takes another file:
-    // true. False when another ZeL runs on that file: it has been asked to
-    // come forward. While this one holds the file, a later start on it runs
-    // comeForward here, on the GUI thread. Nothing is written on the disk, and
-    // nothing stays behind a program that was killed.
-    virtual bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
+    // Alone. The file is told by what it is, whatever path reaches it (links,
+    // mounts, a case-blind file system); only ZeL of the same account count.
+    // CameForward when another ZeL runs on that file: it has been asked to
+    // come forward; Silent when it did not answer within a few seconds. While
+    // this one holds the file, a later start on it by the same account runs
+    // comeForward here, on the GUI thread. Nothing is written beside the
+    // file, and nothing that stays behind a killed program stops a start.
+    virtual SoleOnFile soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
     // A notice on the desktop (its notification service) at an end, so that
     // an end reaches a player whose desktop keeps the box behind a
     // full-screen window. Sent in the background: returns at once, whether or

@@ -5,12 +5,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
 
 class QWidget;
+
+namespace zel {
+enum class SoleOnFile : int;
+}
 
 namespace zel::native {
 
@@ -34,7 +39,15 @@ void sleepUntilTrueClock(qint64 ms);
 // The name of the current boot (letters, digits and "-"), "" when unknown.
 QByteArray bootId();
 // One ZeL per settings file: see Platform::soleOnFile.
-bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
+SoleOnFile soleOnFile(const QString& canonicalPath, std::function<void()> comeForward);
+// Where a ZeL on that file is met where any account may take a name first
+// (the abstract socket namespace on Linux), and what a later start of the
+// same account asks there: for the tests that play another account.
+struct SoleMeeting {
+    QList<QByteArray> names;
+    QByteArray request;
+};
+SoleMeeting soleMeeting(const QString& canonicalPath);
 // A desktop notice, sent without waiting for any answer; 0 when there is
 // no way to send one. Withdrawing 0 or a notice already gone does nothing.
 // passMs and lead: see Platform::notify (the withdrawal after passMs is the

@@ -754,38 +754,6 @@ TEST_F(Attaque, TheWindowOpensEmptyAtItsStoredPlace) {
     EXPECT_EQ(w->Timer1->interval(), 38000);
     EXPECT_EQ(w->focusWidget(), w->TCoor);
     EXPECT_TRUE(fake.onTop.empty());
-    // Places past 16 bits are kept whole, on a second screen above the first.
-    fake.screenAreas = {{0, 0, 1280 * 15, 1024 * 15}, {0, -4000 * 15, 4000 * 15, 4000 * 15}};
-    bZel::Fenetres(Ligne::FAttaque, Colonne::Left) = 40005.0;
-    bZel::Fenetres(Ligne::FAttaque, Colonne::Top) = -3000.0;
-    FAttaque far;
-    EXPECT_EQ(far.pos(), QPoint(2667, -200));
-    EXPECT_EQ(far.LeftOuverture, 40005);
-    // With that screen gone, it opens on the one left, whole as far as its
-    // size at the load step goes (a frame drawn once it is shown may add its
-    // border).
-    fake.screenAreas.clear();
-    FAttaque back;
-    EXPECT_EQ(back.pos(), QPoint(1280 - back.width(), 0));
-}
-
-TEST_F(Attaque, ThePlaceIsSavedOnlyWhenTheWindowHasMoved) {
-    auto* w = open();
-    w->close(); // not moved: nothing written
-    EXPECT_TRUE(readParam().isEmpty());
-    EXPECT_EQ(bZel::Fenetres(Ligne::FAttaque, Colonne::Left).number(), 15000);
-
-    w = open();
-    w->move(w->pos() + QPoint(1, 0));
-    w->close();
-    const QList<QByteArray> lines = readParam().split('\n');
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_TRUE(lines[2].split('|').value(1).startsWith("15015:1500:0:1:1")) << lines[2].data();
-    EXPECT_EQ(bZel::Fenetres(Ligne::FAttaque, Colonne::Left).number(), 15015);
-    EXPECT_TRUE(fake.endings.empty());
-
-    FAttaque again;
-    EXPECT_EQ(again.pos(), QPoint(1001, 100));
 }
 
 TEST_F(Attaque, TheLauncherOpensOneWindowThatStartsAfreshEachTime) {

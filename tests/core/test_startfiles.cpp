@@ -169,11 +169,11 @@ TEST_F(StartFiles, TheStartRemovesWhatAnInterruptedSaveLeft) {
     const QStringList before = names();
 
     // A second start on the file: nothing is touched.
-    fake.anotherRuns = true;
+    fake.found = SoleOnFile::CameForward;
     EXPECT_EQ(bZel::Main(), bZel::kDejaOuvert);
     EXPECT_EQ(names(), before);
 
-    fake.anotherRuns = false;
+    fake.found = SoleOnFile::Alone;
     EXPECT_EQ(bZel::Main(), 0);
     QStringList expected = before;
     for (const QString& name : leftovers)
@@ -200,25 +200,48 @@ TEST_F(StartFiles, LeftoversAreLookedForBesideTheFileALinkNames) {
     bZel::FixeCheminParam({});
 }
 
+// A second start ends at once and writes nothing: quietly when the first
+// came forward, saying so (and failing) when the first does not answer.
 TEST_F(StartFiles, ASecondStartOnTheSameFileEndsAtOnceAndWritesNothing) {
-    // The file is missing: a first start would make it from the default.
-    fake.anotherRuns = true;
     ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("share"))));
     write(at(QStringLiteral("share/zel.prm")), sampleParam());
-    bZel::FixeCheminParam(at(QStringLiteral("monde.prm")));
-    EXPECT_EQ(bZel::Main(), bZel::kDejaOuvert);
-    EXPECT_EQ(strips, 0);
-    EXPECT_TRUE(fake.messages.empty());
-    EXPECT_TRUE(fake.endings.empty());
-    EXPECT_FALSE(QFile::exists(at(QStringLiteral("monde.prm"))));
-    EXPECT_EQ(
-        fake.soleFiles,
-        QStringList{
-            QDir(QFileInfo(dir.path()).canonicalFilePath()).filePath(QStringLiteral("monde.prm"))});
-    bZel::FixeCheminParam({});
+    const QString silent =
+        QStringLiteral("ZeL tourne déjà avec le fichier de paramètres :\r\n%1\r\n"
+                       "mais ne répond pas.\r\n\r\nArrêtez-le avant de relancer ZeL.")
+            .arg(QDir::toNativeSeparators(at(QStringLiteral("monde.prm"))));
+    const struct {
+        SoleOnFile found;
+        int status;
+        QStringList messages;
+    } cases[] = {
+        {SoleOnFile::CameForward, bZel::kDejaOuvert, {}},
+        {SoleOnFile::Silent, 1, {silent}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.found));
+        fake.messages.clear();
+        fake.soleFiles.clear();
+        fake.found = c.found;
+        // The file is missing: a first start would make it from the default.
+        bZel::FixeCheminParam(at(QStringLiteral("monde.prm")));
+        EXPECT_EQ(bZel::Main(), c.status);
+        EXPECT_EQ(strips, 0);
+        QStringList shown;
+        for (const Message& m : fake.messages) {
+            shown << m.text;
+            EXPECT_EQ(m.icon, MsgIcon::Stop);
+            EXPECT_EQ(m.title, QStringLiteral("ZeL"));
+        }
+        EXPECT_EQ(shown, c.messages);
+        EXPECT_TRUE(fake.endings.empty());
+        EXPECT_FALSE(QFile::exists(at(QStringLiteral("monde.prm"))));
+        EXPECT_EQ(fake.soleFiles, QStringList{QDir(QFileInfo(dir.path()).canonicalFilePath())
+                                                  .filePath(QStringLiteral("monde.prm"))});
+        bZel::FixeCheminParam({});
+    }
 
     // The first one, asked to come forward, brings its strip forward.
-    fake.anotherRuns = false;
+    fake.found = SoleOnFile::Alone;
     writeParam(sampleParam());
     ASSERT_EQ(bZel::Main(), 0);
     ASSERT_TRUE(fake.comeForward);

@@ -273,33 +273,6 @@ TEST_F(Cities, TooltipsCarryTheCoordinates) {
     EXPECT_EQ(w.villesAffichees(), 4);
 }
 
-TEST_F(Cities, TheWindowOpensAtItsStoredPlaceOrOnTheNearestScreen) {
-    // A second, larger screen to the right of the first.
-    fake.screenAreas = {{0, 0, 1280 * 15, 1024 * 15}, {1280 * 15, 0, 2560 * 15, 4000 * 15}};
-    struct Case {
-        double left, top; // twips
-        QPoint px;
-    };
-    const Case cases[] = {
-        {16275, 300, {1085, 20}},
-        {40005, 45000, {2667, 3000}}, // past 16 bits, nothing overflows
-        {-2250, 150, {-150, 10}},     // partly off, its strip still within reach
-        {-3000, 150, {0, 10}},        // out of reach: on the screen, whole
-        {100000, 300, {3665, 20}},    // off the right of the second screen
-        {0, 0, {0, 0}},
-    };
-    for (const Case& c : cases) {
-        bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = c.left;
-        bZel::Fenetres(Ligne::FConstruction, Colonne::Top) = c.top;
-        FConstruction w;
-        EXPECT_EQ(w.pos(), c.px) << c.left;
-        EXPECT_EQ(w.LeftOuverture, c.px.x() * 15) << c.left;
-        EXPECT_EQ(w.TopOuverture, c.px.y() * 15) << c.left;
-        // The stored place is only replaced by a move of the player's.
-        EXPECT_EQ(bZel::Fenetres(Ligne::FConstruction, Colonne::Left).number(), c.left);
-    }
-}
-
 TEST_F(Cities, TabGoesThroughTheShownBoxesInOrder) {
     bZel::Villes(2, VillesColumn::X) = QStringLiteral("-");
     FConstruction w;

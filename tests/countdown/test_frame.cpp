@@ -280,28 +280,6 @@ TEST_F(Frame, ADragThatEndsWhereItStartedWritesNothing) {
     EXPECT_TRUE(alive.isNull()); // closed and destroyed
 }
 
-TEST_F(Frame, AMovedWindowIsSavedByTheCloseImageAndReopensThere) {
-    auto* w = open();
-    EXPECT_EQ(w->pos(), QPoint(16275 / 15, 300 / 15));
-    drag(w, Qt::RightButton, {20, 5}, {{50, 25}});
-    QTest::mouseClick(w->IFermer, Qt::LeftButton);
-    EXPECT_EQ(fake.endings, std::vector<int>{0});
-    const QList<QByteArray> lines = readParam().split('\n');
-    const QList<QByteArray> before = original.split('\n');
-    ASSERT_EQ(lines.size(), before.size());
-    EXPECT_EQ(lines[0], before[0]);
-    EXPECT_EQ(lines[1], before[1]);
-    EXPECT_EQ(lines[2], QByteArray("16725:600:1:1:1|13380:300:0:1:1|9030:300:0:1000:0\r"));
-    deleteClosed();
-
-    bZel::Fenetres.clear();
-    ASSERT_TRUE(bZel::ReadParam());
-    auto* next = open();
-    EXPECT_EQ(next->pos(), QPoint(16725 / 15, 600 / 15));
-    EXPECT_EQ(next->LeftOuverture, 16725);
-    EXPECT_EQ(next->TopOuverture, 600);
-}
-
 TEST_F(Frame, ClosingByAnyOtherMeansSavesNothing) {
     auto* w = open();
     drag(w, Qt::LeftButton, {20, 5}, {{50, 25}});

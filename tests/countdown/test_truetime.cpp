@@ -1,10 +1,10 @@
 // The main window's countdowns keep true time: their ticks read the
 // platform's true clock (the fake one here; test_heldup.cpp holds the
-// process up for real), and what a late or early tick brings shows on the
-// box or the button, with its cue and message once. How many seconds each
-// tick takes off is the countdown model's rule (tests/rules/test_countdown.cpp).
+// process up for real). The scenarios of early, late and sleeping ticks are
+// replayed for every countdown of every window in one table
+// (tests/integration/test_truetime.cpp); here, when the next tick of a city
+// box comes, and a time given while it runs.
 #include "FConstruction.h"
-#include "Image.h"
 #include "bzel.h"
 #include "countdowntest.h"
 #include "look.h"
@@ -21,21 +21,6 @@ using namespace zel;
 using namespace zel::test;
 
 namespace {
-
-// A step of a scenario: the clock moves on by pass ms (negative: it steps
-// back), the countdown's timer ticks if it still runs, and it then shows.
-struct Step {
-    qint64 pass;
-    const char* shown;
-};
-
-struct Scenario {
-    const char* name;
-    const char* start; // the time the countdown is given
-    std::vector<Step> steps;
-    int ends;         // 0 or 1: the end's cue (and message) heard that many times
-    int warnings = 0; // the 15-second cue, for the free countdown
-};
 
 class TrueTime : public SoundingCountdownTest {
 protected:
@@ -54,48 +39,6 @@ protected:
 
     FConstruction* w = nullptr;
 };
-
-// The eight city boxes all count the same way: one table, box 3.
-TEST_F(TrueTime, ACityCountdownTakesOffTheSecondsThatReallyPassed) {
-    const Scenario scenarios[] = {
-        {"an early tick, then a late one",
-         "0:01:00",
-         {{999, "0:01:00"}, {1, "0:00:59"}, {6300, "0:00:53"}},
-         0},
-        {"forty minutes asleep in a two-hour countdown",
-         "2:00:00",
-         {{1000, "1:59:59"}, {2'400'000, "1:19:59"}, {1000, "1:19:58"}},
-         0},
-        {"a sleep across the end ends it at the first tick, once",
-         "0:10:00",
-         {{1000, "0:09:59"}, {2'400'000, "0:00:00"}, {1000, "0:00:00"}, {5000, "0:00:00"}},
-         1},
-    };
-    const int i = 3;
-    for (const auto& s : scenarios) {
-        fake.messages.clear();
-        fake.soundsPlayed.clear();
-        w->showMinimized();
-        startCity(i, QString::fromLatin1(s.start));
-        ASSERT_TRUE(w->Timer1[i]->isActive()) << s.name;
-        for (const Step& step : s.steps) {
-            fake.pass(step.pass);
-            if (w->Timer1[i]->isActive()) w->Timer1_Timer(i);
-            EXPECT_EQ(w->T[i]->text(), QString::fromLatin1(step.shown)) << s.name;
-        }
-        EXPECT_EQ(fake.soundsPlayed.count(QStringLiteral("ff2")), s.ends) << s.name;
-        EXPECT_EQ(int(fake.messages.size()), s.ends) << s.name;
-        EXPECT_EQ(w->Timer1[i]->isActive(), s.ends == 0) << s.name;
-        EXPECT_EQ(background(w->T[i]), s.ends ? colours::red : colours::lightOrange) << s.name;
-        // The ordinary end, whenever it comes: the minimised window is restored.
-        EXPECT_EQ(w->isMinimized(), s.ends == 0) << s.name;
-        if (s.ends) {
-            EXPECT_EQ(fake.messages[0].text, QStringLiteral("Fin de Formation pour la ville  2"));
-        }
-        w->T_Click(i);
-        w->showNormal();
-    }
-}
 
 TEST_F(TrueTime, AfterALateTickTheNextComesOnTheCountdownsOwnSecond) {
     startCity(0, QStringLiteral("5"));
@@ -208,70 +151,6 @@ TEST_F(TrueTime, ATimeGivenWhileItRunsIsWhereTheCountdownGoesOnFrom) {
     w->Timer1_Timer(2);
     EXPECT_EQ(w->T[2]->text(), QStringLiteral("0:19:56"));
     EXPECT_TRUE(fake.messages.empty());
-}
-
-TEST_F(TrueTime, TheGoldStopwatchTakesOffTheSecondsThatReallyPassed) {
-    const Scenario scenarios[] = {
-        {"an early tick, then a late one",
-         "",
-         {{600, "0:15:00"}, {400, "0:14:59"}, {4500, "0:14:55"}},
-         0},
-        {"asleep across the end", "", {{1000, "0:14:59"}, {3'600'000, ""}, {1000, ""}}, 1},
-    };
-    const QString idle = w->IOr[0]->toolTip();
-    for (const auto& s : scenarios) {
-        fake.soundsPlayed.clear();
-        QTest::mouseClick(w->IOr[0], Qt::LeftButton);
-        ASSERT_TRUE(w->TimerOr->isActive()) << s.name;
-        for (const Step& step : s.steps) {
-            fake.pass(step.pass);
-            if (w->TimerOr->isActive()) w->TimerOr_Timer();
-            EXPECT_EQ(w->IOr[0]->toolTip(), *step.shown ? QString::fromLatin1(step.shown) : idle)
-                << s.name;
-        }
-        EXPECT_EQ(fake.soundsPlayed.count(QStringLiteral("FinOr")), s.ends) << s.name;
-        EXPECT_EQ(w->TimerOr->isActive(), s.ends == 0) << s.name;
-        if (w->TimerOr->isActive()) QTest::mouseClick(w->IOr[0], Qt::LeftButton);
-    }
-    EXPECT_TRUE(fake.messages.empty());
-}
-
-TEST_F(TrueTime, TheFreeCountdownTakesOffTheSecondsThatReallyPassed) {
-    const Scenario scenarios[] = {
-        {"a late tick across fifteen seconds warns once",
-         "0:30",
-         {{1000, "0:00:29"}, {19'000, "0:00:10"}, {1000, "0:00:09"}},
-         0,
-         1},
-        {"asleep across the warning and the end: the end alone",
-         "0:30",
-         {{1000, "0:00:29"}, {600'000, ""}, {1000, ""}},
-         1,
-         0},
-        {"asleep after the warning: the end once", "0:16", {{1000, "0:00:15"}, {90'000, ""}}, 1, 1},
-    };
-    const QString idle = w->ILibre[0]->toolTip();
-    for (const auto& s : scenarios) {
-        fake.soundsPlayed.clear();
-        fake.messages.clear();
-        fake.answer(QString::fromLatin1(s.start));
-        fake.answer(QStringLiteral("Fin du décompte"));
-        QTest::mouseClick(w->ILibre[0], Qt::LeftButton);
-        ASSERT_TRUE(w->TimerLibre->isActive()) << s.name;
-        for (const Step& step : s.steps) {
-            fake.pass(step.pass);
-            if (w->TimerLibre->isActive()) w->TimerLibre_Timer();
-            EXPECT_EQ(w->ILibre[0]->toolTip(), *step.shown ? QString::fromLatin1(step.shown) : idle)
-                << s.name;
-        }
-        EXPECT_EQ(fake.soundsPlayed.count(QStringLiteral("FinLibre15")), s.warnings) << s.name;
-        EXPECT_EQ(fake.soundsPlayed.count(QStringLiteral("FinLibre")), s.ends) << s.name;
-        EXPECT_EQ(int(fake.messages.size()), s.ends) << s.name;
-        if (s.ends) {
-            EXPECT_EQ(fake.messages[0].text, QStringLiteral("Fin du décompte")) << s.name;
-        }
-        if (w->TimerLibre->isActive()) QTest::mouseClick(w->ILibre[0], Qt::LeftButton);
-    }
 }
 
 } // namespace

@@ -127,16 +127,16 @@ public:
     }
     qint64 wallClockMs() override { return realClocks ? Platform::wallClockMs() : wallClock; }
     QByteArray bootId() override { return realClocks ? Platform::bootId() : boot; }
-    // One ZeL per settings file: the files asked for, and whether another
-    // ZeL runs on the file (this start then ends).
+    // One ZeL per settings file: the files asked for, and what a start finds
+    // there (another ZeL that came forward, or did not answer: this start
+    // then ends).
     QStringList soleFiles;
-    bool anotherRuns = false;
+    SoleOnFile found = SoleOnFile::Alone;
     std::function<void()> comeForward;
-    bool soleOnFile(const QString& canonicalPath, std::function<void()> forward) override {
+    SoleOnFile soleOnFile(const QString& canonicalPath, std::function<void()> forward) override {
         soleFiles << canonicalPath;
-        if (anotherRuns) return false;
-        comeForward = std::move(forward);
-        return true;
+        if (found == SoleOnFile::Alone) comeForward = std::move(forward);
+        return found;
     }
     quint32 notify(const QString& title, const QString& body, int passMs,
                    std::function<void()> lead) override;

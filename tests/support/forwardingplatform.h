@@ -43,7 +43,8 @@ public:
     void waitForTrueClock(qint64 ms) override { to_.waitForTrueClock(ms); }
     qint64 wallClockMs() override { return to_.wallClockMs(); }
     QByteArray bootId() override { return to_.bootId(); }
-    bool soleOnFile(const QString& canonicalPath, std::function<void()> comeForward) override {
+    SoleOnFile soleOnFile(const QString& canonicalPath,
+                          std::function<void()> comeForward) override {
         return to_.soleOnFile(canonicalPath, std::move(comeForward));
     }
     quint32 notify(const QString& title, const QString& body, int passMs,

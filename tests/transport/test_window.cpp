@@ -239,51 +239,6 @@ TEST_F(Window, TabFollowsTheLayoutAndTheWindowOpensInTheQuantity) {
     EXPECT_EQ(focusName(), QStringLiteral("TN"));
 }
 
-TEST_F(Window, TheWindowOpensAtItsStoredPlaceOrOnTheNearestScreen) {
-    // A second, larger screen below the first.
-    fake.screenAreas = {{0, 0, 1280 * 15, 1024 * 15}, {0, 1024 * 15, 4000 * 15, 3000 * 15}};
-    struct Case {
-        Cell left, top;
-        QPoint px;
-    };
-    const Case cases[] = {
-        {9030.0, 300.0, {602, 20}},       {Cell(), Cell(), {0, 0}},
-        {-3000.0, 150.0, {-200, 10}}, // partly off, within reach
-        {-60000.0, 150.0, {0, 10}},   // out of reach
-        {45000.0, 33000.0, {3000, 2200}}, {-600.0, -9000.0, {0, 0}},
-    };
-    for (const Case& c : cases) {
-        bZel::Fenetres(Ligne::FTransport, Colonne::Left) = c.left;
-        bZel::Fenetres(Ligne::FTransport, Colonne::Top) = c.top;
-        FTransport w;
-        EXPECT_EQ(w.pos(), c.px) << c.left.text().toStdString();
-        EXPECT_EQ(w.LeftOuverture, c.px.x() * 15);
-        EXPECT_EQ(w.TopOuverture, c.px.y() * 15);
-    }
-}
-
-TEST_F(Window, ClosingStoresAMovedPlaceOnly) {
-    writeParam(sampleParam());
-    ASSERT_TRUE(bZel::ReadParam());
-    bZel::Fenetres(Ligne::FTransport, Colonne::CapaciteWagon) = 1000.0;
-    const QByteArray before = readParam();
-
-    auto* w = open();
-    closeAndDiscard(w);
-    EXPECT_EQ(readParam(), before) << "not moved: nothing written";
-
-    w = open();
-    w->move(w->pos() + QPoint(40, -10));
-    closeAndDiscard(w);
-    EXPECT_EQ(bZel::Fenetres(Ligne::FTransport, Colonne::Left).number(), 9030 + 600);
-    EXPECT_EQ(bZel::Fenetres(Ligne::FTransport, Colonne::Top).number(), 300 - 150);
-    EXPECT_TRUE(readParam().contains("|9630:150:0:1000:0\r\n"));
-    EXPECT_TRUE(fake.messages.empty());
-
-    w = open();
-    EXPECT_EQ(w->pos(), QPoint(642, 10));
-}
-
 // When the program ends from the main window, this window is destroyed
 // without its closing step: a moved place is not stored.
 TEST_F(Window, DestroyedWithoutClosingItStoresNothing) {

@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zel::x11;
 
@@ -465,6 +467,48 @@ TEST_F(Wine, WithNowhereToWriteTheVersionComesInAMessageBox) {
     keyTo(box, "Return");
     ASSERT_TRUE(ends());
     EXPECT_EQ(zel.exitCode(), 0);
+}
+
+// One ZeL per settings file on Windows, told by the file itself: a second
+// start on it by a hard link in another folder ends at once, and the first
+// runs on; stopped, the first is said not to answer, and the second start
+// ends with a failure once its box is closed.
+TEST_F(Wine, ASecondStartOnTheFileByAHardLinkEndsAndAStoppedFirstIsReported) {
+    start();
+    const unsigned long id = window();
+    ASSERT_NE(id, 0u);
+    const QString other = qEnvironmentVariable("ZEL_WINE_WORK") + QStringLiteral("/autre");
+    ASSERT_TRUE(QDir().mkpath(other));
+    const QString link = other + QStringLiteral("/lien.prm");
+    QFile::remove(link);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(path("zel.prm")).constData(), QFile::encodeName(link).constData()),
+        0);
+    auto second = [&](QProcess& p) {
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.setWorkingDirectory(QDir::rootPath());
+        p.start(QStringLiteral("wine"), {path("zel.exe"), QStringLiteral("--settings"),
+                                         QStringLiteral("Z:") + QDir::toNativeSeparators(link)});
+    };
+    QProcess byLink;
+    second(byLink);
+    EXPECT_TRUE(waitFor([&] { return byLink.state() == QProcess::NotRunning; }, kLong));
+    EXPECT_EQ(byLink.exitCode(), 0);
+    EXPECT_EQ(shown(), QList<unsigned long>{id});
+    EXPECT_EQ(zel.state(), QProcess::Running);
+
+    ASSERT_EQ(::kill(pid_t(zel.processId()), SIGSTOP), 0);
+    QProcess stopped;
+    second(stopped);
+    const unsigned long box = newWindow({id});
+    ASSERT_NE(box, 0u);
+    const QString text = boxText(box);
+    EXPECT_TRUE(text.contains(QStringLiteral("mais ne répond pas."))) << text.toStdString();
+    keyTo(box, "Return");
+    EXPECT_TRUE(waitFor([&] { return stopped.state() == QProcess::NotRunning; }, kLong));
+    EXPECT_EQ(stopped.exitCode(), 1);
+    ::kill(pid_t(zel.processId()), SIGCONT);
+    EXPECT_EQ(content("zel.prm"), kParam);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "installed.h"
 #include "xtools.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,9 @@
 
 #include <memory>
 
+#include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace zel::x11;
 
@@ -121,9 +124,9 @@ TEST_F(Installed, CountdownsGoOnWhileItIsClosedAndWhatEndedIsSaidAtTheNextStart)
     xdotool({QStringLiteral("type"), QStringLiteral("1.00.00")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     click(1, t1);
-    xdotool({QStringLiteral("type"), QStringLiteral("0.08")});
+    xdotool({QStringLiteral("type"), QStringLiteral("0.03")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    // Both kept as they start: an hour, and eight seconds.
+    // Both kept as they start: an hour, and three seconds.
     ASSERT_TRUE(waitFor([&] { return content("zel.decomptes").contains("\nT1 "); }));
     const QList<QByteArray> lines = content("zel.decomptes").split('\n');
     ASSERT_EQ(lines.size(), 5) << content("zel.decomptes").toStdString();
@@ -131,8 +134,8 @@ TEST_F(Installed, CountdownsGoOnWhileItIsClosedAndWhatEndedIsSaidAtTheNextStart)
     ASSERT_EQ(first.value(0), "T0");
     EXPECT_EQ(first.value(2), "3600");
     ASSERT_EQ(second.value(0), "T1");
-    EXPECT_EQ(second.value(2), "8");
-    const qint64 endOfSecond = second.value(1).toLongLong() + 8000;
+    EXPECT_EQ(second.value(2), "3");
+    const qint64 endOfSecond = second.value(1).toLongLong() + 3000;
 
     // Closed with its close image before the short one ends.
     click(1, QPoint(400, 300) + QPoint(164, 9));
@@ -283,6 +286,82 @@ TEST_F(Installed, OneZeLASettingsFileASecondStartBringsTheFirstForward) {
     EXPECT_EQ(zel.state(), QProcess::Running);
     beside.kill();
     beside.waitForFinished(5000);
+}
+
+// The first one stopped (as a debugger or a hung desktop leaves it): the
+// second start says so in a box within a few seconds, and ends with a
+// failure once the box is closed, having written nothing.
+TEST_F(Installed, ASecondStartSaysSoWhenTheFirstDoesNotAnswer) {
+    start();
+    const unsigned long first = window();
+    ASSERT_NE(first, 0u);
+    ASSERT_EQ(::kill(pid_t(zel.processId()), SIGSTOP), 0);
+    const QStringList before = QDir(folder->path()).entryList(QDir::Files | QDir::System);
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.setWorkingDirectory(QDir::rootPath());
+    second.start(path("zel"));
+    QList<unsigned long> boxes;
+    EXPECT_TRUE(waitFor([&] { return !(boxes = windowsOf(second.processId())).isEmpty(); }, 15000));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(property(boxes[0], QStringLiteral("WM_NAME")), QStringLiteral("\"ZeL\""));
+    key(boxes[0], "Return");
+    ASSERT_TRUE(waitFor([&] { return second.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(QDir(folder->path()).entryList(QDir::Files | QDir::System), before);
+    EXPECT_EQ(param(), kParam);
+    ASSERT_EQ(::kill(pid_t(zel.processId()), SIGCONT), 0);
+    EXPECT_EQ(zel.state(), QProcess::Running);
+}
+
+// Another account (nobody) has taken, ahead of the player, every name the
+// player's ZeL could be met at, the one earlier versions used among them,
+// and answers "the same file" to whoever asks: the player's ZeL starts and
+// shows its strip all the same, and a second start of the player's still
+// finds it.
+TEST_F(Installed, AnotherAccountHoldingTheNamesDoesNotStopTheStart) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to play the account nobody";
+    const QString file = QFileInfo(path("zel.prm")).canonicalFilePath();
+    QProcess meeting;
+    meeting.start(QStringLiteral(ZEL_SOLE_PROBE), {QStringLiteral("meeting"), file});
+    ASSERT_TRUE(meeting.waitForFinished(10000));
+    QStringList names = QString::fromUtf8(meeting.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(names.size(), 3);
+    names.removeLast(); // the request
+    names << QStringLiteral("zel-0-") +
+                 QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha256).toHex();
+    names.removeDuplicates();
+    QTemporaryDir reachable;
+    ASSERT_TRUE(QFile::setPermissions(reachable.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                            QFile::ExeOwner | QFile::ReadOther |
+                                                            QFile::ExeOther));
+    const QString probe = QDir(reachable.path()).filePath(QStringLiteral("sole_probe"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZEL_SOLE_PROBE), probe));
+    QProcess squatter;
+    squatter.start(QStringLiteral("setpriv"),
+                   QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                               QStringLiteral("--clear-groups"), probe, QStringLiteral("squat")} +
+                       names);
+    ASSERT_TRUE(squatter.waitForReadyRead(10000));
+    ASSERT_EQ(squatter.readLine().trimmed(), "ready");
+
+    QTemporaryDir runtime; // the player's own runtime folder
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    start();
+    const unsigned long first = window();
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(zel.state(), QProcess::Running);
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(path("zel"));
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(windowsOf(zel.processId()).size(), 1);
+    squatter.closeWriteChannel();
+    squatter.waitForFinished(5000);
 }
 
 } // namespace
