@@ -44,7 +44,7 @@ done
 echo "== building ZeL and the floor (Release) in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF \
   -DZEL_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+cmake --build "$build" -j"${JOBS:-$(nproc)}" >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid='' pulse_pid='' wm_pid='' bus_pid='' pids=()
@@ -116,7 +116,7 @@ zel="$work/zel/zel"
 if [ -n "$against" ]; then
   echo "== building the tree to compare with, $against, in $build-against"
   cmake -S "$against" -B "$build-against" -DCMAKE_BUILD_TYPE=Release -DZEL_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$build-against" -j"$(nproc)" --target zel >/dev/null
+  cmake --build "$build-against" -j"${JOBS:-$(nproc)}" --target zel >/dev/null
   cmake --install "$build-against" --component portable --prefix "$work/against" >/dev/null
   cp "$work/zel/zel.prm" "$work/against/zel.prm"
 fi
@@ -283,6 +283,8 @@ for wm in $rows; do
   printf '  %-34s %10s\n' "a plain window mapped (the floor)" "$(awk '$1 == "wm" && $2 != "-" { print $2 }' "$work/ends.$wm" | median)"
   echo "  (X server clock against ours: $(awk '$1 == "xclock" { print $2 }' "$work/ends.$wm" | median) ms;"
   echo "   ends with an event missing: $missing; program exits: ${exits:-none})"
+  # Which event those ends missed ("-": box, stream or sound never seen).
+  awk '($1 == "first" || $1 == "later") && ($2 == "-" || $3 == "-" || $4 == "-") { print "   missing in: " $0 }' "$work/ends.$wm"
 done
 echo "  (box mapped: the MapNotify of the box, of its frame under a window manager; the sink's"
 echo "   delay: from a new stream to its first sound at the sink, for a client that writes at once;"

@@ -36,7 +36,7 @@
 
 namespace {
 
-// The cues go to the real sound path (Qt Multimedia in ZeL's sound module,
+// The cues go to the real sound path (ZeL's sound module and libpulse,
 // loaded from beside this program); the boxes are counted and answered.
 class Soaker final : public zel::Platform {
 public:

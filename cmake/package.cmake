@@ -1,6 +1,8 @@
 # Packages made by cpack from the install rules: a Debian package of the
 # system layout (cpack -G DEB in the build folder), a zip of the portable
-# folder on Windows.
+# folder on Windows. The Windows installer is made by makensis from the
+# component "installer" (assets/windows/zel.nsi, scripts/windows.sh), not by
+# cpack: the zip holds the portable folder alone.
 set(CPACK_PACKAGE_NAME zel)
 set(CPACK_PACKAGE_VENDOR "ZeL")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -28,8 +30,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # The dependencies come from the libraries the program and its sound
-  # module link (dpkg-shlibdeps, from dpkg-dev); its sound back ends come
-  # with libqt6multimedia6. The program asks for Qt's xcb platform plugin
+  # module link (dpkg-shlibdeps, from dpkg-dev): the module plays the cues
+  # through libpulse0, the audio server's client library (PulseAudio's, which
+  # PipeWire's pulse server serves too). The program asks for Qt's xcb platform plugin
   # wherever there is an X display (XWayland too): on Debian 12 that plugin
   # and the libraries it needs come with libqt6gui6 itself (qt6-qpa-plugins
   # holds only the VNC one), named here so that it stays a dependency even

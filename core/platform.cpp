@@ -12,7 +12,6 @@
 #include <QInputDialog>
 #include <QPointer>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -104,10 +103,7 @@ public:
     }
 
     QString executableFolder() override { return QCoreApplication::applicationDirPath(); }
-    QString configFolder() override {
-        return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-            .filePath(QStringLiteral("zel"));
-    }
+    QString configFolder() override { return native::configFolder(); }
 
 private:
     // The box readied for this look, if there is one; a new one otherwise

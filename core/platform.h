@@ -76,8 +76,8 @@ public:
     // The folder of the running executable, without a trailing separator.
     virtual QString executableFolder() = 0;
     // The folder of the player's own settings of ZeL, without a trailing
-    // separator: $XDG_CONFIG_HOME/zel (~/.config/zel) on Linux. It may not
-    // exist yet.
+    // separator: $XDG_CONFIG_HOME/zel (~/.config/zel) on Linux, %APPDATA%\ZeL
+    // on Windows. It may not exist yet.
     virtual QString configFolder() = 0;
     // Milliseconds on a clock that never steps and goes on while the machine
     // sleeps: what the countdowns take their seconds from. Qt's timers follow

@@ -12,4 +12,5 @@ set(ZEL_FUZZ_TARGETS
   params_checks
   commandline
   keptcountdowns
+  wavfile
 )

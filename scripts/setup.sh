@@ -10,9 +10,10 @@ build=${BUILD:-$here/build}
 packages=(
   # build; clang and its sanitizer runtime for the sanitizer build (scripts/test.sh)
   cmake make g++ pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
-  # run: the platform plugins, SVG pictures, sound, a Verdana-like font
-  qt6-qpa-plugins libqt6svg6 libqt6multimedia6 fonts-dejavu-core
+  qt6-base-dev qt6-svg-dev libgl-dev libpulse-dev
+  # run: the platform plugins, SVG pictures, sound (the audio server's client
+  # library), a Verdana-like font
+  qt6-qpa-plugins libqt6svg6 libpulse0 fonts-dejavu-core
   # tests: GoogleTest, a real X server with a window manager for the window tests, sound checks
   googletest libgtest-dev xvfb xauth openbox xdotool x11-utils imagemagick
   # tests: the window managers and compositors of the desktops players use (GNOME's
@@ -29,6 +30,9 @@ packages=(
   # the clipboard
   g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix ninja-build perl
   wine wine64 xclip
+  # the Windows installer (makensis), and its tests: the resources of zel.exe
+  # (its icon frames, its version) read back with wrestool and icotool
+  nsis icoutils
   # tests: every C++ file formatted as .clang-format says (scripts/check_format.sh)
   clang-format-14 git
   # tests: desktop notices on a private session bus, to a fake service of the
@@ -36,9 +40,9 @@ packages=(
   dbus dbus-bin dunst
   # tests: the tray icon in a tray of the older kind (XEmbed), trayer's panel
   trayer
-  # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio,
-  # and measures under openbox and under mutter (above), on a D-Bus bus of its own
-  libpulse-dev
+  # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio
+  # (libpulse-dev, above), and measures under openbox and under mutter (above), on a
+  # D-Bus bus of its own
 )
 
 bash "$here/scripts/install_packages.sh" "${packages[@]}"

@@ -1,35 +1,41 @@
 #!/usr/bin/env bash
-# Builds ZeL for Windows on this Linux machine and makes the portable zip:
+# Builds ZeL for Windows on this Linux machine and makes the portable zip and
+# the installer:
 #   bash scripts/windows.sh
 # Installs what is missing (as root, with apt-get), fetches Debian's own Qt
 # source package (the host Qt's version) with apt-get source, builds that Qt
 # for Windows once with the mingw-w64 compilers into a cache folder that
 # outlives the build folder, then cross-builds zel.exe and packs the zip with
-# cpack. With Qt in the cache, only ZeL is built.
+# cpack, and the installer with makensis (assets/windows/zel.nsi). With Qt in
+# the cache, only ZeL is built.
 #
 #   ZEL_CACHE      the cache folder (default: ~/.cache/zel)
 #   BUILD_WINDOWS  the build folder (default: build-windows, as the CMake
 #                  preset "windows" has it; the picture tool in its host/)
 #   JOBS           parallel jobs (default: the number of processors)
 #
-# Writes BUILD_WINDOWS/ZeL-<version>-win64.zip. Any step that fails stops the
-# script with a message naming it, and leaves no zip.
+# Writes BUILD_WINDOWS/ZeL-<version>-win64-setup.exe, then
+# BUILD_WINDOWS/ZeL-<version>-win64.zip. Any step that fails stops the script
+# with a message naming it, and leaves neither.
 set -eEuo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cache=${ZEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zel}
 build=${BUILD_WINDOWS:-$here/build-windows}
 jobs=${JOBS:-$(nproc)}
 
-zip_name=ZeL-$(sed -nE 's/^project\(ZeL VERSION ([0-9.]+).*/\1/p' "$here/CMakeLists.txt")-win64.zip
+version=$(sed -nE 's/^project\(ZeL VERSION ([0-9.]+).*/\1/p' "$here/CMakeLists.txt")
+zip_name=ZeL-$version-win64.zip
 zip=$build/$zip_name
-# A run that fails leaves no zip, not even the last one.
-rm -f "$zip"
+installer=$build/ZeL-$version-win64-setup.exe
+# A run that fails leaves no zip and no installer, not even the last ones.
+rm -f "$zip" "$installer"
 
 step=
-trap 'echo "windows.sh: failed at the step: $step" >&2' ERR
+trap 'echo "windows.sh: failed at the step: $step" >&2; rm -f "$zip" "$installer"' ERR
 fail() {
   echo "windows.sh: failed at the step: $step: $*" >&2
   trap - ERR
+  rm -f "$zip" "$installer"
   exit 1
 }
 begin() {
@@ -47,6 +53,8 @@ packages=(
   # the host Qt: its tools (moc, rcc, uic) build the Windows Qt and ZeL; its
   # SVG module renders the pictures
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev g++
+  # the installer
+  nsis
 )
 bash "$here/scripts/install_packages.sh" "${packages[@]}"
 
@@ -170,6 +178,31 @@ cmake -G Ninja -S "$here" -B "$build" \
   -DZEL_QT_LICENCES="$qt/licences" >/dev/null ||
   fail "configure ZeL for Windows"
 cmake --build "$build" -j"$jobs" || fail "build ZeL for Windows"
+
+begin "the installer"
+# The installed layout staged as the installer lays it down, and the
+# uninstaller's list of exactly those files, then their folders, deepest
+# first ("$" doubled, as NSIS strings want it).
+stage=$build/installer
+rm -rf "$stage"
+cmake --install "$build" --component installer --prefix "$stage/files" --strip >/dev/null ||
+  fail "stage the installed layout"
+[ -f "$stage/files/bin/zel.exe" ] && [ -f "$stage/files/share/zel/zel.prm" ] ||
+  fail "the installed layout lacks bin/zel.exe or share/zel/zel.prm"
+(
+  cd "$stage/files"
+  find . -type f | LC_ALL=C sort | sed -E 's|^\./||; s|/|\\|g; s|\$|$$|g; s|.*|Delete "$INSTDIR\\&"|'
+  find . -mindepth 1 -type d | LC_ALL=C sort -r | sed -E 's|^\./||; s|/|\\|g; s|\$|$$|g; s|.*|RMDir "$INSTDIR\\&"|'
+) >"$stage/remove.nsh"
+quad=$version
+while [ "$(tr -cd . <<<"$quad" | wc -c)" -lt 3 ]; do quad+=.0; done
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DVERSION_QUAD="$quad" \
+  -DSTAGE="$stage/files" -DICON="$build/app/zel.ico" -DREMOVE="$stage/remove.nsh" \
+  -DOUTFILE="$installer" "$here/assets/windows/zel.nsi" >"$stage/makensis.log" 2>&1 ||
+  fail "makensis (see $stage/makensis.log)"
+[ -f "$installer" ] || fail "makensis made no installer"
+rm -rf "$stage/files"
+echo "Made $installer"
 
 begin "the zip"
 packing=$build/packing

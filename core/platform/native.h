@@ -1,7 +1,7 @@
 // The operating-system side of sound, layering, the true clock, the one ZeL
 // per settings file, desktop notices, the window system to ask for and the
-// command line's answers, one file per system picked by CMake: the Qt implementation (and the Linux
-// calls) on Linux, the Windows API on Windows.
+// command line's answers, the player's folder, one file per system picked by CMake: the Qt
+// implementation (and the Linux calls) on Linux, the Windows API on Windows.
 #pragma once
 
 #include <QByteArray>
@@ -65,5 +65,7 @@ void whenTrayPossible(std::function<void()> then);
 QByteArray windowSystemToAskFor();
 // The command line's answer to the player (zel::tellPlayer).
 void tellPlayer(const QString& text, bool error);
+// The folder of the player's own settings (Platform::configFolder).
+QString configFolder();
 
 } // namespace zel::native

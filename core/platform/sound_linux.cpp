@@ -1,4 +1,4 @@
-// Sound cues through Qt Multimedia, which lives in the module zel_sound
+// Sound cues through the audio server's own client library, which lives in the module zel_sound
 // (sound_module_linux.cpp) beside the executable, or in ../lib/zel/plugins for an installed
 // program, and is loaded with the first cue readied or opened.
 // Without the module the cues are silent, as they are without an audio device.

@@ -3,14 +3,12 @@
 #include "assetlists.h"
 #include "bzel.h"
 #include "forms.h"
+#include "wavfile.h"
 #include "zeltest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QIcon>
-#include <QSoundEffect>
-#include <QTest>
-#include <QUrl>
 #include <QWidget>
 
 #include <csignal>
@@ -285,24 +283,19 @@ TEST(Assets, EveryCityBoxHasItsCue) {
         EXPECT_TRUE(kCues.contains(bZel::NomSon(i))) << i;
 }
 
-// The cues shipped with the program must be plain PCM that Qt Multimedia
-// decodes; a 32-bit or compressed file fails with "Error decoding source".
-TEST(ShippedCues, DecodeInQtMultimedia) {
+// The cues shipped with the program must be the 16-bit PCM WAV the sound
+// module reads; a 32-bit, compressed or cut file would be silent.
+TEST(ShippedCues, AreSixteenBitPcmWav) {
     for (const QString& name : kCues) {
         const std::string cue = name.toStdString();
-        const QString path =
-            kAssetsFolder + QStringLiteral("/sons/") + name + QStringLiteral(".wav");
-        ASSERT_TRUE(QFile::exists(path)) << cue;
-        QSoundEffect effect;
-        effect.setSource(QUrl::fromLocalFile(path));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return effect.status() != QSoundEffect::Loading &&
-                       effect.status() != QSoundEffect::Null;
-            },
-            5000))
-            << cue;
-        EXPECT_EQ(effect.status(), QSoundEffect::Ready) << cue;
+        QFile file(kAssetsFolder + QStringLiteral("/sons/") + name + QStringLiteral(".wav"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << cue;
+        const QByteArray bytes = file.readAll();
+        const std::optional<zel::WavPcm> pcm = zel::readWav(bytes);
+        ASSERT_TRUE(pcm.has_value()) << cue;
+        EXPECT_EQ(pcm->sample, zel::WavSample::S16LE) << cue;
+        // The whole file is sound, but for its header: nothing was cut.
+        EXPECT_EQ(pcm->offset + pcm->size, bytes.size()) << cue;
     }
 }
 

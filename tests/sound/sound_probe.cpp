@@ -1,14 +1,15 @@
 // Plays cues through the real platform, as the program does. The cues are
 // readied first, as a countdown start readies them: the sound facility is
-// then loaded and no audio stream is open yet. Then a cue, the same cue again
-// while it plays (restart), and another one over it; the probe ends while
-// they still sound, and every sound object must be gone before the
-// application object is. The sons folder is taken from the first argument.
+// then loaded, the cues' samples are in the audio server's cache and no audio
+// stream is open yet. Then a cue, the same cue again while it plays
+// (restart), and another one over it; the probe ends while they still sound,
+// and the samples must be gone from the server once the event loop has ended.
+// The sons folder is taken from the first argument.
 // Readying also connects to the audio server everything the first cue plays
-// through: that cue opens its stream and no new connection.
+// through: that cue makes no new connection.
 // Exit status: 0 when all held (check_sound.sh also checks that nothing
 // crashed on the way out), 3 when readying opened a stream or loaded nothing,
-// 4 when a sound object outlived the event loop, 5 when the first cue made a
+// 4 when a sample outlived the event loop, 5 when the first cue made a
 // connection of its own.
 #include "bzel.h"
 #include "forwardingplatform.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -46,6 +48,15 @@ QByteArray streams() {
     return pactl.readAllStandardOutput();
 }
 
+// The samples of the audio server's cache, one line each.
+QByteArray samples() {
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"),
+                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("samples")});
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0) return "pactl failed";
+    return pactl.readAllStandardOutput();
+}
+
 // How many connections this process holds to the audio server.
 int connections() {
     QProcess pactl;
@@ -67,11 +78,15 @@ int main(int argc, char* argv[]) {
     bZel::PrepareSon(QString(), 0); // fc1
     bZel::PrepareSon(QStringLiteral("FinOr"), -1);
     int status = 0;
+    // Both cues in the server's cache, then half a second on as ever: the
+    // recording of the sink's monitor comes in pieces of about 2 s.
+    const QByteArray mine = "zel-" + QByteArray::number(QCoreApplication::applicationPid());
+    const bool uploaded = QTest::qWaitFor([&] { return samples().count(mine) == 2; }, 10000);
     QTimer::singleShot(500, &app, [&] {
         const QByteArray open = streams();
-        if (!loaded("zel_sound") || !loaded("libQt6Multimedia") || !open.isEmpty()) {
-            std::fprintf(stderr, "readying: module %d, streams: %s\n", loaded("zel_sound"),
-                         open.constData());
+        if (!loaded("zel_sound") || !loaded("libpulse") || !uploaded || !open.isEmpty()) {
+            std::fprintf(stderr, "readying: module %d, samples: %s, streams: %s\n",
+                         loaded("zel_sound"), samples().constData(), open.constData());
             status = 3;
         }
         const int readied = connections();
@@ -88,11 +103,9 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(1500, &app, [] { QCoreApplication::exit(0); });
     });
     if (const int ended = app.exec()) return ended;
-    // (By class name: the probe does not link Qt Multimedia, the module does.)
-    for (const QObject* child : app.findChildren<QObject*>())
-        if (qstrcmp(child->metaObject()->className(), "QSoundEffect") == 0) {
-            std::fprintf(stderr, "sound objects left after the event loop\n");
-            return 4;
-        }
+    if (const QByteArray left = samples(); left.contains(mine)) {
+        std::fprintf(stderr, "samples left after the event loop: %s\n", left.constData());
+        return 4;
+    }
     return status;
 }

@@ -6,7 +6,7 @@
 # is stopped and removed afterwards.   Usage: run.sh PROGRAM [ARGS...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in wine wineboot wineserver pulseaudio pactl parec sox xclip import script; do
+for tool in wine wineboot wineserver winepath pulseaudio pactl parec sox xclip import script wrestool icotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "run.sh: $tool is missing; scripts/setup.sh installs it" >&2
     exit 1

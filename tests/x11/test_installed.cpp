@@ -71,14 +71,14 @@ TEST_F(Installed, SoundIsReadiedWhenACountdownStartsNotAtStartUp) {
     start();
     const unsigned long id = window();
     ASSERT_NE(id, 0u);
-    EXPECT_FALSE(loaded("libQt6Multimedia"));
+    EXPECT_FALSE(loaded("libpulse"));
     EXPECT_FALSE(loaded("zel_sound"));
 
     // An hour to go: what is loaded now is loaded for its end, ahead of it.
     click(1, {400 + 36 + 28, 300 + 20 + 8}); // the middle of T(0)
     xdotool({QStringLiteral("type"), QStringLiteral("1:00:00")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    EXPECT_TRUE(waitFor([&] { return loaded("zel_sound") && loaded("libQt6Multimedia"); }));
+    EXPECT_TRUE(waitFor([&] { return loaded("zel_sound") && loaded("libpulse"); }));
     EXPECT_EQ(windowsOf(zel.processId()).size(), 1); // no message box
 
     click(1, QPoint(400, 300) + QPoint(164, 9)); // IFermer, not moved

@@ -183,8 +183,10 @@ TEST_F(Package, ItPassesDebianAndDesktopChecks) {
     const Ran depends =
         runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
     for (const char* library :
-         {"libqt6widgets6", "libqt6svg6", "libqt6multimedia6", "libqt6dbus6", "libc6"})
+         {"libqt6widgets6", "libqt6svg6", "libpulse0", "libqt6dbus6", "libc6"})
         EXPECT_TRUE(depends.out.contains(QLatin1String(library))) << depends.out.toStdString();
+    // The cues go through the audio server's client library, not Qt Multimedia.
+    EXPECT_FALSE(depends.out.contains(QLatin1String("multimedia"))) << depends.out.toStdString();
     // The package that holds Qt's xcb platform plugin, the one the program
     // asks for, as dpkg knows it on this machine; and the Wayland one only
     // suggested.
