@@ -56,6 +56,12 @@ int main(int argc, char* argv[]) {
     // On Linux, X11 wherever there is an X display, unless the player chose.
     if (const QByteArray asked = zel::windowSystemToAskFor(); !asked.isEmpty())
         qputenv("QT_QPA_PLATFORM", asked);
+    // On X11, the windows' images go to the X server in the connection itself,
+    // not in shared memory: each copy through shared memory brings an event
+    // back once the server has read it, which wakes the program a second and
+    // a third time every second while countdowns run. ZeL's windows are small:
+    // the copy costs less than those wake-ups. A player's own choice stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(qtHandler);

@@ -4,6 +4,7 @@
 #include "attack_rules.h"
 #include "bzel.h"
 #include "controls.h"
+#include "fixedsize.h"
 #include "forms.h"
 #include "look.h"
 #include "pictures.h"
@@ -88,7 +89,8 @@ void FAttaque::creeControles() {
     setFont(zel::verdana(8.25));
     zel::setBackground(this, zel::colours::white);
     zel::setTextColor(this, zel::colours::darkBlue);
-    setFixedSize(zel::twipsToPx(kLargeur), zel::twipsToPx(kHauteur));
+    // Not resizable: a fixed single border.
+    zel::fixSize(this, QSize(zel::twipsToPx(kLargeur), zel::twipsToPx(kHauteur)));
 
     // Captions first: "Départ de" runs under the city list, which must cover it.
     for (const Legende& l : kLegendes) {
@@ -193,7 +195,7 @@ void FAttaque::creeControles() {
 
     Timer2 = new zel::SecondTimer(decompte_, this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
-    connect(Timer2, &QTimer::timeout, this, &FAttaque::Timer2_Timer);
+    connect(Timer2, &zel::SecondTimer::due, this, &FAttaque::Timer2_Timer);
     // TReste shows the wave countdown, and Timer2 runs while it does.
     decompte_.onChange = [this] {
         TReste->setText(decompte_.text());

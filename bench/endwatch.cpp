@@ -134,6 +134,23 @@ Wav readWav(const char* path) {
 // The audio server's side: "new sink input" events and the sink's monitor.
 class Pulse {
 public:
+    // The loop's thread is stopped before anything it reads goes: it may be
+    // in a callback, on this object, up to the moment the program exits.
+    ~Pulse() {
+        if (!loop_) return;
+        pa_threaded_mainloop_stop(loop_);
+        for (pa_stream* s : {record_, player_})
+            if (s) {
+                pa_stream_disconnect(s);
+                pa_stream_unref(s);
+            }
+        if (context_) {
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+        }
+        pa_threaded_mainloop_free(loop_);
+    }
+
     bool start(const std::string& sink) {
         monitor_ = sink + ".monitor";
         loop_ = pa_threaded_mainloop_new();

@@ -45,11 +45,12 @@ public:
 
     void messageBox(const QString&, zel::MsgIcon, const QString&) override {} // answered at once
     QString inputBox(const QString& prompt, const QString&, const QString&) override {
-        // The second box is asked right after the free countdown started.
-        if (prompt.startsWith(u"Message")) libreStarted = Instant{};
         if (answers.empty()) return {};
         QString a = answers.front();
         answers.pop_front();
+        // The free countdown starts once its time is answered: the clock is
+        // started just before, as for a city box just before its Return key.
+        if (prompt.startsWith(u"Entrez")) libreStarted = Instant{};
         return a;
     }
     void soundPrepare(const QString&, const QString&) override {}
@@ -112,8 +113,10 @@ int main(int argc, char* argv[]) {
         if (r.box >= 0) {
             w->T[r.box]->setFocus();
             QTest::keyClicks(w->T[r.box], text);
-            QTest::keyClick(w->T[r.box], Qt::Key_Return);
+            // Dated before the key that starts it: a deadline taken after
+            // would come late by the key's own handling, and the end early.
             r.started = Instant{};
+            QTest::keyClick(w->T[r.box], Qt::Key_Return);
         } else {
             recorder.answers = {text, QStringLiteral("Fin du décompte libre")};
             QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("ILibre(0)")), Qt::LeftButton);

@@ -4,8 +4,9 @@
 # measures both under an X server of its own and prints medians:
 #   1. the time from exec to the main window being mapped;
 #   2. resident memory three seconds after the start (VmRSS, VmHWM);
-#   3. CPU time over 30 idle seconds, ZeL running all ten countdowns of its
-#      window, the floor its one timer;
+#   3. CPU time and wake-ups over 30 idle seconds, ZeL running all ten
+#      countdowns of its window (read back from its kept-countdowns file
+#      before the measure), the floor its one timer;
 #   4. how late, against the wall clock, countdowns of 0:00:10, 0:01:00 and
 #      0:02:00 end (the moment the window's code plays the end cue);
 #   5. how late the end of a countdown reaches the player on the real path:
@@ -16,6 +17,7 @@
 # Not a test: nothing here runs under ctest or CI.
 #   Usage: bash bench/run.sh        (RUNS=N for more or fewer start-ups)
 #          ENDS_ONLY=1 bash bench/run.sh     (the end on the real path alone)
+#          CPU_ONLY=1 bash bench/run.sh      (the idle CPU and wake-ups alone)
 #          AGAINST=DIR bash bench/run.sh     (the end also for the source tree
 #                                             in DIR, in turns with this one)
 #          RT=1 bash bench/run.sh            (the servers, the window manager
@@ -28,7 +30,8 @@ build=${BENCH_BUILD:-$root/out/bench}
 runs=${RUNS:-9}
 idle=${IDLE_SECONDS:-30}
 ends_only=${ENDS_ONLY:-0}
-wms=${WMS:-none openbox mutter}
+cpu_only=${CPU_ONLY:-0}
+wms=${WMS-none openbox mutter}
 against=${AGAINST:-}
 # On a machine busy with other work, the scheduler's delays outweigh what is
 # measured: RT=1 runs the X server, the audio server, the window manager and
@@ -149,6 +152,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 
 if [ "$ends_only" != 1 ]; then
 # 1 and 2: start-up and memory, the programs taking turns.
+[ "$cpu_only" = 1 ] && runs=0
+: >"$work/floor.start" >"$work/text.start" >"$work/zel.start"
 for i in $(seq "$runs"); do
   "$watch" 3 "$floor" >>"$work/floor.start" 2>/dev/null
   "$watch" 3 "$floor" --text >>"$work/text.start" 2>/dev/null
@@ -161,8 +166,10 @@ read -r floor_map floor_rss floor_hwm <"$work/floor.med"
 read -r text_map text_rss text_hwm <"$work/text.med"
 read -r zel_map zel_rss zel_hwm <"$work/zel.med"
 
-# 3: CPU over idle seconds. The two run side by side; ZeL is given its ten
-# countdowns through the real pointer and keyboard.
+# 3: CPU and wake-ups over idle seconds. The floor and ZeL run side by side
+# (and, with AGAINST, the floor and the other tree's ZeL, in turns); ZeL is
+# given its ten countdowns through the real pointer and keyboard, and they
+# are read back from its kept-countdowns file before the measure.
 # CPU time of all the process's threads, in nanoseconds (schedstat is finer
 # than the clock ticks of /proc/PID/stat).
 cpu_ns() {
@@ -172,16 +179,29 @@ cpu_ns() {
   done
   echo "$total"
 }
-cpu_rounds=${CPU_ROUNDS:-3}
-echo "== CPU: $cpu_rounds rounds of $idle idle seconds"
-for r in $(seq "$cpu_rounds"); do
-  "$floor" 2>/dev/null & fp=$!
-  "$zel" 2>/dev/null & zp=$!
-  pids=("$fp" "$zp")
+# Wake-ups of all the process's threads: each time one went to sleep and was
+# woken again (its voluntary context switches).
+wakeups() {
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '$1 == "voluntary_ctxt_switches:" { n += $2 } END { print n + 0 }'
+}
+# Whether the kept-countdowns file lists the ten countdowns typed as running:
+# the eight city boxes from 1:00:00, the gold stopwatch (15 minutes) and the
+# free countdown from 0:50:00 (each line keeps the seconds left when it was
+# written: the free countdown's once its message is given).
+ten_running() {
+  [ -f "$1" ] || return 1
+  awk '($1 ~ /^T[0-7]$/ && $3 > 3590 && $3 <= 3600) || ($1 == "Or" && $3 > 890 && $3 <= 900) ||
+       ($1 == "Libre" && $3 > 2990 && $3 <= 3000) { n[$1] = 1 }
+       END { c = 0; for (k in n) c++; exit c == 10 ? 0 : 1 }' "$1"
+}
+# Gives a ZeL just started the ten countdowns.
+give_ten() {
+  local pid=$1 i x y
   for _ in $(seq 100); do
-    [ -n "$(xdotool search --onlyvisible --pid "$zp" 2>/dev/null)" ] && break
+    [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ] && break
     sleep 0.1
   done
+  sleep 0.5
   # The eight city boxes, at (100, 100) + their place; then gold and free.
   for i in 0 1 2 3 4 5 6 7; do
     x=$((100 + (i % 2 == 0 ? 36 : 112) + 28)) y=$((100 + 20 + 20 * (i / 2) + 8))
@@ -196,26 +216,61 @@ for r in $(seq "$cpu_rounds"); do
   sleep 0.5
   xdotool type --delay 5 "fin" && xdotool key Return
   xdotool mousemove 600 600
-  sleep 1
-  f0=$(cpu_ns "$fp") z0=$(cpu_ns "$zp")
-  sleep "$idle"
-  f1=$(cpu_ns "$fp") z1=$(cpu_ns "$zp")
-  kill "$fp" "$zp"; wait "$fp" "$zp" 2>/dev/null || true
-  pids=()
-  awk -v a="$f0" -v b="$f1" 'BEGIN { printf "%.1f\n", (b - a) / 1e6 }' >>"$work/floor.cpu"
-  awk -v a="$z0" -v b="$z1" 'BEGIN { printf "%.1f\n", (b - a) / 1e6 }' >>"$work/zel.cpu"
+}
+cpu_rounds=${CPU_ROUNDS:-3}
+cpu_trees=zel
+[ -n "$against" ] && cpu_trees="zel against"
+echo "== CPU: $cpu_rounds rounds of $idle idle seconds"
+for r in $(seq "$cpu_rounds"); do
+  for tree in $cpu_trees; do
+    program=$zel dir=$work/zel
+    [ "$tree" = against ] && program=$work/against/zel dir=$work/against
+    ok=''
+    for attempt in 1 2 3; do
+      # Each round starts afresh: countdowns kept from an earlier round would
+      # come back running, and the clicks would stop them.
+      rm -f "$dir/zel.decomptes"
+      "$floor" 2>/dev/null & fp=$!
+      "$program" 2>/dev/null & zp=$!
+      pids=("$fp" "$zp")
+      give_ten "$zp"
+      for _ in $(seq 50); do ten_running "$dir/zel.decomptes" && break; sleep 0.1; done
+      if ten_running "$dir/zel.decomptes"; then ok=1; break; fi
+      echo "bench: round $r ($tree), attempt $attempt: not all ten countdowns run; again" >&2
+      cat "$dir/zel.decomptes" >&2 2>/dev/null || true
+      kill "$fp" "$zp"; wait "$fp" "$zp" 2>/dev/null || true
+      pids=()
+    done
+    [ -n "$ok" ] || { echo "bench: the ten countdowns could not be given" >&2; exit 1; }
+    sleep 1
+    f0=$(cpu_ns "$fp") z0=$(cpu_ns "$zp") fw0=$(wakeups "$fp") zw0=$(wakeups "$zp")
+    sleep "$idle"
+    f1=$(cpu_ns "$fp") z1=$(cpu_ns "$zp") fw1=$(wakeups "$fp") zw1=$(wakeups "$zp")
+    # Still all ten at the end of the measure.
+    ten_running "$dir/zel.decomptes" || { echo "bench: a countdown stopped during the measure" >&2; exit 1; }
+    kill "$fp" "$zp"; wait "$fp" "$zp" 2>/dev/null || true
+    pids=()
+    awk -v a="$f0" -v b="$f1" -v s="$idle" 'BEGIN { printf "%.3f\n", (b - a) / 1e6 / s }' >>"$work/floor.cpu.$tree"
+    awk -v a="$z0" -v b="$z1" -v s="$idle" 'BEGIN { printf "%.3f\n", (b - a) / 1e6 / s }' >>"$work/$tree.cpu"
+    awk -v a="$fw0" -v b="$fw1" -v s="$idle" 'BEGIN { printf "%.2f\n", (b - a) / s }' >>"$work/floor.wake.$tree"
+    awk -v a="$zw0" -v b="$zw1" -v s="$idle" 'BEGIN { printf "%.2f\n", (b - a) / s }' >>"$work/$tree.wake"
+  done
 done
-floor_cpu=$(median <"$work/floor.cpu")
+floor_cpu=$(median <"$work/floor.cpu.zel")
 zel_cpu=$(median <"$work/zel.cpu")
+floor_wake=$(median <"$work/floor.wake.zel")
+zel_wake=$(median <"$work/zel.wake")
 
 # 4: lateness. Five windows side by side with precise timers, two with
 # coarse ones for comparison; each runs four countdowns at once.
+if [ "$cpu_only" != 1 ]; then
 echo "== lateness: 0:00:10, 0:01:00 and 0:02:00 countdowns (about two minutes)"
 for r in 1 2 3 4 5; do "$lateness" >"$work/late.$r" 2>/dev/null & pids+=($!); done
 for r in 1 2; do "$lateness" --coarse >"$work/coarse.$r" 2>/dev/null & pids+=($!); done
 wait "${pids[@]}" || true
 pids=()
-late() { cat "$work"/$1.* | awk -v n="$2" '$1 == n { print $3 }' | median; }
+fi
+late() { cat "$work"/$1.* 2>/dev/null | awk -v n="$2" '$1 == n { print $3 }' | median; }
 
 fi
 
@@ -224,6 +279,7 @@ fi
 # once (the first end since it started) and twice more (later ends, the same
 # cue again), and closes it.
 end_runs=${END_RUNS:-7}
+[ "$cpu_only" = 1 ] && wms=''
 for wm in $wms; do
   echo "== the end of a countdown on the real path, window manager: $wm; $end_runs runs of the installed program"
   start_wm "$wm"
@@ -250,8 +306,19 @@ echo "The same against the bare floor (a window with one timer and no text), for
 printf '  %-36s %9s %9s %7s\n' "exec to window mapped (ms)" "$floor_map" "$zel_map" "$(ratio "$zel_map" "$floor_map")"
 printf '  %-36s %9s %9s %7s\n' "VmRSS after 3 s (kB)" "$floor_rss" "$zel_rss" "$(ratio "$zel_rss" "$floor_rss")"
 printf '  %-36s %9s %9s %7s\n' "VmHWM after 3 s (kB)" "$floor_hwm" "$zel_hwm" "$(ratio "$zel_hwm" "$floor_hwm")"
-printf '  %-36s %9s %9s %7s\n' "CPU over ${idle} idle s (ms)" "$floor_cpu" "$zel_cpu" "$(ratio "$zel_cpu" "$floor_cpu")"
-echo "  (the CPU figure has no target: ZeL runs ten countdowns, the floor one timer that does nothing)"
+echo
+echo "Idle with ten countdowns running, side by side with the bare floor (one timer), per second, medians"
+printf '  %-36s %9s %9s %7s %12s\n' "" "floor" "ZeL" "ratio" "target"
+printf '  %-36s %9s %9s %7s %12s\n' "CPU (ms/s)" "$floor_cpu" "$zel_cpu" "$(ratio "$zel_cpu" "$floor_cpu")" "ZeL <= 1"
+printf '  %-36s %9s %9s %7s %12s\n' "wake-ups (/s)" "$floor_wake" "$zel_wake" "$(ratio "$zel_wake" "$floor_wake")" "ZeL <= 2"
+if [ -n "$against" ]; then
+  printf '  %-36s %9s %9s %7s\n' "the other tree: CPU (ms/s)" "$(median <"$work/floor.cpu.against")" "$(median <"$work/against.cpu")" \
+    "$(ratio "$(median <"$work/against.cpu")" "$(median <"$work/floor.cpu.against")")"
+  printf '  %-36s %9s %9s %7s\n' "the other tree: wake-ups (/s)" "$(median <"$work/floor.wake.against")" "$(median <"$work/against.wake")" \
+    "$(ratio "$(median <"$work/against.wake")" "$(median <"$work/floor.wake.against")")"
+fi
+echo "  (ten countdowns read back from the kept-countdowns file before and after each measure;"
+echo "   wake-ups: voluntary context switches of all the process's threads)"
 echo
 echo "End of a countdown against the wall clock, ms late (median; target: 0:01:00 within 50)"
 printf '  %-28s %10s %10s\n' "" "precise" "coarse"
@@ -261,6 +328,7 @@ printf '  %-28s %10s %10s\n' "city box, 0:02:00" "$(late late fc2)" "$(late coar
 printf '  %-28s %10s %10s\n' "free countdown, 0:01:00" "$(late late FinLibre)" "$(late coarse FinLibre)"
 echo
 fi
+[ -n "$wms" ] || exit 0
 echo "End of a 0:00:04 countdown on the real path, ms after its deadline (Return key + 4 s),"
 echo "medians of $end_runs first ends and $((2 * end_runs)) later ends; target: box within 5 and stream within 3"
 # Column c of the lines starting with kind, as a median.

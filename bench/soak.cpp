@@ -129,7 +129,7 @@ struct Countdown {
     int period = 0;  // seconds from a start to its end
     QString cue;     // played at the end
     QString message; // shown at the end ("" for none)
-    QTimer* timer = nullptr;
+    zel::SecondTimer* timer = nullptr;
     std::function<void()> tick;
     std::function<void()> start;
     std::function<QString()> shown; // the time text left
@@ -235,8 +235,9 @@ int main(int argc, char* argv[]) {
     TimerGate gate;
     for (Countdown& c : countdowns) {
         c.timer->installEventFilter(&gate);
-        // Connected after the window's own handler, so it runs after it.
-        QObject::connect(c.timer, &QTimer::timeout, &app, [&c, &afterTick, &gate] {
+        // Connected after the window's own handler, so it runs after it; on
+        // its own timer or on the second it shares with the others.
+        QObject::connect(c.timer, &zel::SecondTimer::due, &app, [&c, &afterTick, &gate] {
             if (!gate.closed) afterTick(c);
         });
         c.start();

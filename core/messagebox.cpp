@@ -26,6 +26,9 @@ MessageBox::MessageBox(MsgIcon icon, const QString& title)
     QPushButton* ok = addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     setDefaultButton(ok);
     setEscapeButton(ok);
+    // The text is shown as it was typed or read: Qt would take a text that
+    // looks like markup ("<b>", "< 5 min") for rich text.
+    setTextFormat(Qt::PlainText);
 }
 
 void MessageBox::setMessage(const QString& text) {

@@ -16,7 +16,7 @@ class QShowEvent;
 namespace zel {
 
 // A text of the program, whose line breaks are CR LF as on Windows, as Qt's
-// labels want it (LF).
+// labels want it (LF). Every label of a box shows it as plain text.
 QString labelText(QString text);
 
 class MessageBox final : public QMessageBox {
@@ -24,7 +24,8 @@ class MessageBox final : public QMessageBox {
 public:
     MessageBox(MsgIcon icon, const QString& title);
 
-    // The program's text, with its CR LF line breaks.
+    // The program's text, with its CR LF line breaks, shown as it is (never
+    // as markup).
     void setMessage(const QString& text);
     bool looks(MsgIcon icon, const QString& title) const;
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -70,7 +71,10 @@ public:
                      const QString& defaultText) override {
         QInputDialog dialog;
         dialog.setWindowTitle(title);
-        dialog.setLabelText(labelText(prompt));
+        // The prompt as it is, never as markup. Its label names the text box
+        // as its buddy, for which a "&" marks a shortcut letter: "&&" shows one.
+        dialog.setLabelText(labelText(prompt).replace(u'&', QStringLiteral("&&")));
+        if (auto* label = dialog.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
         dialog.setTextValue(defaultText);
         dialog.setInputMode(QInputDialog::TextInput);
         dialog.setOkButtonText(QStringLiteral("OK"));
@@ -194,7 +198,7 @@ void Platform::withdraw(quint32 notice) {
 }
 
 void Platform::markUrgent(QWidget* window) {
-    if (window) QApplication::alert(window->window());
+    if (window) native::markUrgent(window->window());
 }
 
 Platform& qtPlatform() {

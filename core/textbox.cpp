@@ -1,5 +1,6 @@
 #include "textbox.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -8,8 +9,98 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+#include <vector>
 
 namespace zel {
+
+namespace {
+
+// The application's style, but a box's background and frame (its panel) are
+// drawn by that style once for each size, state and palette and then copied.
+// A box that shows a new time each second is repainted whole; drawing the
+// style's smoothed, rounded outline costs more than its text and all the rest
+// of the repaint together. The text, the selection and the cursor are drawn
+// as ever.
+class CachedPanelStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    // Shared by all the boxes; none when the application's style cannot be
+    // made again by its name (the boxes then keep that style itself).
+    static QStyle* instance() {
+        static QPointer<QStyle> shared = [] {
+            QStyle* base = QStyleFactory::create(QApplication::style()->name());
+            if (!base) return QPointer<QStyle>();
+            auto* style = new CachedPanelStyle(base);
+            style->setParent(qApp);
+            return QPointer<QStyle>(style);
+        }();
+        return shared;
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (element != PE_PanelLineEdit || !frame || option->rect.isEmpty()) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const Key key{
+            option->rect.size(),        uint(option->state),
+            option->palette.cacheKey(), painter->device()->devicePixelRatio(),
+            int(option->direction),     frame->lineWidth,
+            frame->midLineWidth,        uint(frame->features) | uint(frame->frameShape) << 8};
+        auto it = std::find_if(panels_.begin(), panels_.end(),
+                               [&](const Panel& p) { return p.key == key; });
+        if (it == panels_.end()) {
+            // A few boxes in a few colours and states: the oldest goes.
+            if (panels_.size() >= kPanels) panels_.erase(panels_.begin());
+            panels_.push_back({key, drawn(*frame, key.ratio, widget)});
+            it = std::prev(panels_.end());
+        }
+        const QPixmap& panel = it->pixmap;
+        painter->drawPixmap(option->rect.topLeft(), panel);
+    }
+
+private:
+    // What the style's drawing depends on.
+    struct Key {
+        QSize size;
+        uint state;
+        qint64 palette;
+        qreal ratio;
+        int direction, lineWidth, midLineWidth;
+        uint features;
+        bool operator==(const Key&) const = default;
+    };
+    struct Panel {
+        Key key;
+        QPixmap pixmap;
+    };
+    static constexpr std::size_t kPanels = 32;
+
+    QPixmap drawn(const QStyleOptionFrame& frame, qreal ratio, const QWidget* widget) const {
+        QPixmap panel((QSizeF(frame.rect.size()) * ratio).toSize());
+        panel.setDevicePixelRatio(ratio);
+        panel.fill(Qt::transparent);
+        QStyleOptionFrame at = frame;
+        at.rect.moveTopLeft(QPoint());
+        QPainter p(&panel);
+        QProxyStyle::drawPrimitive(PE_PanelLineEdit, &at, &p, widget);
+        return panel;
+    }
+
+    mutable std::vector<Panel> panels_;
+};
+
+} // namespace
 
 int characterCode(const QKeyEvent* event) {
     switch (event->key()) {
@@ -33,7 +124,13 @@ int characterCode(const QKeyEvent* event) {
     return code == 127 ? 0 : code;
 }
 
+QFont timeFont(QFont font) {
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    if (QStyle* style = CachedPanelStyle::instance()) setStyle(style);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!hasFocus()) {
             keptStart_ = 0;

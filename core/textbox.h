@@ -26,6 +26,12 @@ namespace zel {
 // that type nothing (arrows, Delete, function keys).
 int characterCode(const QKeyEvent* event);
 
+// The font of a box that shows a time: the same font, its text laid out
+// without the shaping that other scripts need. Digits and separators look
+// the same either way, and a box whose time changes each second is laid out
+// again each second.
+QFont timeFont(QFont font);
+
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:

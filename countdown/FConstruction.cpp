@@ -219,8 +219,8 @@ void FConstruction::creeBandeau() {
     };
     TimerOr = timer("TimerOr", zel::kDecompteOr);
     TimerLibre = timer("TimerLibre", zel::kDecompteLibre);
-    connect(TimerOr, &QTimer::timeout, this, &FConstruction::TimerOr_Timer);
-    connect(TimerLibre, &QTimer::timeout, this, &FConstruction::TimerLibre_Timer);
+    connect(TimerOr, &zel::SecondTimer::due, this, &FConstruction::TimerOr_Timer);
+    connect(TimerLibre, &zel::SecondTimer::due, this, &FConstruction::TimerLibre_Timer);
 }
 
 void FConstruction::creeVilles() {
@@ -252,7 +252,7 @@ void FConstruction::creeVilles() {
         auto* box = new zel::TextBox(this);
         box->setObjectName(QStringLiteral("T(%1)").arg(i));
         box->setAlignment(Qt::AlignCenter);
-        box->setFont(zel::verdana(8.25));
+        box->setFont(zel::timeFont(zel::verdana(8.25)));
         box->setToolTip(kInfoBulle[i % zel::kBoxesPerCity]);
         box->setFocusPolicy(Qt::ClickFocus);
         zel::setBackground(box, zel::colours::white);
@@ -271,7 +271,7 @@ void FConstruction::creeVilles() {
 
         auto* timer = new zel::SecondTimer(decomptes_[i], this);
         timer->setObjectName(QStringLiteral("Timer1(%1)").arg(i));
-        connect(timer, &QTimer::timeout, this, [this, i] { Timer1_Timer(i); });
+        connect(timer, &zel::SecondTimer::due, this, [this, i] { Timer1_Timer(i); });
         Timer1[i] = timer;
     }
     for (int i = 1; i < zel::kCityBoxes; ++i)

@@ -1,6 +1,7 @@
 #include "FParam.h"
 
 #include "bzel.h"
+#include "fixedsize.h"
 #include "forms.h"
 #include "look.h"
 #include "names.h"
@@ -186,7 +187,8 @@ void FParam::creeControles() {
     p.setColor(QPalette::WindowText, zel::colours::darkBlue);
     setPalette(p);
     setAutoFillBackground(true);
-    setFixedSize(zel::twipsToPx(kLargeur), zel::twipsToPx(kHauteur));
+    // Not resizable: a fixed single border.
+    zel::fixSize(this, QSize(zel::twipsToPx(kLargeur), zel::twipsToPx(kHauteur)));
 
     for (int k = 0; k < 6; ++k) {
         const Etiquette& e = kEtiquettes[k];

@@ -11,6 +11,8 @@ packages=(
   # build; clang and its sanitizer runtime for the sanitizer build (scripts/test.sh)
   cmake make g++ pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-svg-dev libgl-dev libpulse-dev
+  # build: xcb's headers, for the urgent mark in the X11 window's hints
+  libxcb1-dev
   # run: the platform plugins, SVG pictures, sound (the audio server's client
   # library), a Verdana-like font
   qt6-qpa-plugins libqt6svg6 libpulse0 fonts-dejavu-core

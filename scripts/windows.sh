@@ -73,14 +73,16 @@ qt=$cache/qt-$qt_upstream-mingw-w64
 stamp=$qt/zel-complete
 
 # The Windows Qt: shared (LGPL), the modules ZeL uses (Core, Gui, Widgets,
-# the windows platform plugin and the style plugin), nothing else. Debian's
+# the windows platform plugin and the style plugin), and for its tests that
+# run on Windows (scripts/windows_tests.sh) Qt Test and the offscreen
+# platform plugin, nothing else. Debian's
 # tarball drops wintab.h, hence no tablet events; without OpenGL, no
 # choice of OpenGL library at run time either.
 qt_options=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
   -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF
-  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=ON
   -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF
 )
 # The stamp, written last, holds what was built: a cache without it, or

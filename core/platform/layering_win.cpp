@@ -1,7 +1,9 @@
 // Always on top through SetWindowPos, keeping place and size; nothing to
-// send ahead of the event loop.
+// send ahead of the event loop. The urgent mark flashes the taskbar button
+// until the window is activated (Qt's alert, FlashWindowEx).
 #include "native.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <windows.h>
@@ -15,6 +17,10 @@ void setOnTop(QWidget* window, bool topmost) {
                  SWP_NOMOVE | SWP_NOSIZE);
 }
 
+void markUrgent(QWidget* window) {
+    QApplication::alert(window);
+}
+
 void putEndBoxAbove(QWidget* box) {
     if (!box) return;
     const auto hwnd = reinterpret_cast<HWND>(box->winId());
@@ -24,6 +30,18 @@ void putEndBoxAbove(QWidget* box) {
     // it refuses, the box's taskbar button flashes instead.
     SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(hwnd);
+}
+
+void takeForeground(QWidget* window) {
+    // Windows lets the program of a tray icon just clicked take the
+    // foreground.
+    if (window) SetForegroundWindow(reinterpret_cast<HWND>(window->winId()));
+}
+
+void restoreMinimised(QWidget* window) {
+    if (!window || !window->testAttribute(Qt::WA_WState_Created)) return;
+    const auto hwnd = reinterpret_cast<HWND>(window->winId());
+    if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
 }
 
 void flushWindowSystem() {

@@ -2,6 +2,8 @@
 
 #include "timetext.h"
 
+#include <optional>
+
 namespace zel {
 
 namespace {
@@ -34,8 +36,26 @@ void Countdown::setText(const QString& text, qint64 nowMs) {
     changed();
 }
 
+namespace {
+// The seconds of a time text whose next second is plainly one less (no
+// wrap past a day, not at zero), read once: asked at every tick, where
+// writing the next second's text would cost more than the tick itself.
+std::optional<int> plainSeconds(QStringView text) {
+    const auto t = LitTemps(text);
+    return t && *t >= 2 && *t < 86400 ? t : std::nullopt;
+}
+} // namespace
+
 bool Countdown::endsAtNext() const {
-    return running() && RetireSecondes(text_, 1) == kZero;
+    if (!running()) return false;
+    if (plainSeconds(text_)) return false;
+    return RetireSecondes(text_, 1) == kZero;
+}
+
+bool Countdown::warnsAtNext() const {
+    if (!running() || warning_ != Warning::At15s) return false;
+    if (const auto t = plainSeconds(text_)) return *t == 16; // 0:00:16 to 0:00:15
+    return Avertit15(text_, RetireSecondes(text_, 1));
 }
 
 Countdown::Tick Countdown::tick(qint64 nowMs) {

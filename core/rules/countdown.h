@@ -69,6 +69,8 @@ public:
     int untilNext(qint64 nowMs) const { return count_.untilNext(nowMs); }
     // Whether it runs and its next whole second ends it.
     bool endsAtNext() const;
+    // Whether it runs and its next whole second brings its 15-second warning.
+    bool warnsAtNext() const;
     // Milliseconds since its last whole second.
     qint64 sinceLast(qint64 nowMs) const { return count_.sinceLast(nowMs); }
 

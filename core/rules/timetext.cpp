@@ -37,10 +37,12 @@ QString EcritTemps(double seconds) {
     if (!std::isfinite(v)) v = 0;
     const long long total = static_cast<long long>(std::fmod(std::round(v), 86400.0));
     const long long h = total / 3600, m = total / 60 % 60, s = total % 60;
-    return QStringLiteral("%1:%2:%3")
-        .arg(h)
-        .arg(m, 2, 10, QLatin1Char('0'))
-        .arg(s, 2, 10, QLatin1Char('0'));
+    // Written by hand: a running countdown writes one each second.
+    QString text = QString::number(h);
+    const char16_t rest[] = {u':', char16_t(u'0' + m / 10), char16_t(u'0' + m % 10),
+                             u':', char16_t(u'0' + s / 10), char16_t(u'0' + s % 10)};
+    text.append(QStringView(rest, 6));
+    return text;
 }
 
 QString RetireSeconde(QStringView text) {

@@ -154,7 +154,9 @@ TEST_F(BZel, AWriteIntoAMissingFolderFailsWithItsMessage) {
     fake.folder = QDir(dir.path()).filePath(QStringLiteral("no/such/folder"));
     EXPECT_FALSE(bZel::WriteParam());
     ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_TRUE(fake.messages[0].text.contains(QStringLiteral("no/such/folder")));
+    EXPECT_TRUE(
+        fake.messages[0].text.contains(QDir::toNativeSeparators(QStringLiteral("no/such/folder"))))
+        << fake.messages[0].text.toStdString();
     EXPECT_EQ(fake.endings, std::vector<int>{1});
 }
 

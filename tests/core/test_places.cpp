@@ -66,9 +66,13 @@ TEST_F(SettingsPlaces, TheFirstStartOfAnInstalledProgramMakesThePlayersOwnFile) 
     EXPECT_EQ(bZel::CheminParam(), own());
     EXPECT_EQ(read(own()), sampleParam());
     EXPECT_EQ(bZel::Villes(0, VillesColumn::X).text(), QStringLiteral("120"));
-    // The folders made are the player's alone.
+#ifdef Q_OS_UNIX
+    // The folders made are the player's alone (on Windows the folder of
+    // the player's settings is theirs by its access rights, which Qt's
+    // permissions do not show).
     for (const char* folder : {"home/.config", "home/.config/zel"})
         EXPECT_EQ(QFileInfo(at(folder)).permissions() & 0x0077, QFile::Permissions{}) << folder;
+#endif
 
     // Saving goes to the player's file, never to the default.
     bZel::Fenetres(Ligne::FConstruction, Colonne::Left) = 6000.0;

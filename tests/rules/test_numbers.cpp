@@ -222,10 +222,11 @@ TEST(NumberFormat, FromLocaleTakesTheLocalesSeparators) {
 }
 
 // A C library locale with a decimal comma, the one QApplication sets from a
-// French desktop's environment: an installed one, or one made here with
-// localedef into the given folder. Null when there is none.
+// French desktop's environment (a French Windows'): an installed one, or one
+// made here with localedef into the given folder. Null when there is none.
 const char* commaLocale(const QString& folder) {
-    for (const char* name : {"fr_FR.UTF-8", "fr_FR.utf8", "de_DE.UTF-8", "de_DE.utf8"})
+    for (const char* name :
+         {"fr_FR.UTF-8", "fr_FR.utf8", "de_DE.UTF-8", "de_DE.utf8", "French_France.1252"})
         if (std::setlocale(LC_NUMERIC, name)) return name;
     QProcess localedef;
     localedef.start(QStringLiteral("localedef"),

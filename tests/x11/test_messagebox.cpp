@@ -2,11 +2,18 @@
 // its frame, as the manager drew it, fits the screen's available area and its
 // OK button is on the screen, for a short message as for one far taller than
 // the screen, which scrolls inside. The real pointer clicks OK to close it.
+// The free countdown's message, markup and all, is shown as the player typed
+// it, by the box of a real end.
+#include "FConstruction.h"
+#include "bzel.h"
+#include "forwardingplatform.h"
+#include "messagebox.h"
 #include "platform.h"
 #include "xtools.h"
 #include "zeltest.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -23,6 +30,9 @@ struct Seen {
     QRect button; // the OK button on the screen, from the client's X geometry
     bool closedByClick = false;
     QStringList looks; // what the window manager is told of the box, and where the focus is
+    QString text;      // what its label holds, as it holds it
+    Qt::TextFormat format = Qt::AutoText;
+    bool wideEnough = false; // the label as wide as every character of its text drawn
 };
 
 const char* const kLooks[] = {
@@ -53,6 +63,14 @@ Seen showAndLook(const QString& text, Way way = Way::Built) {
                                          extents[1].toInt(), extents[3].toInt());
         for (const char* name : kLooks)
             seen.looks << property(box->winId(), QString::fromLatin1(name));
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            seen.text = label->text();
+            seen.format = label->textFormat();
+            int widest = 0;
+            for (const QString& line : label->text().split(u'\n'))
+                widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+            seen.wideEnough = label->contentsRect().width() >= widest;
+        }
         seen.looks << (QApplication::focusWidget()
                            ? QApplication::focusWidget()->metaObject()->className()
                            : "none");
@@ -81,11 +99,13 @@ TEST_F(RealBox, ItsFrameAndItsOkButtonAreOnTheScreen) {
     struct Case {
         const char* name;
         QString text;
+        bool oneLine; // drawn whole on one line, no wrap
     };
     const Case cases[] = {
-        {"a short message", QStringLiteral("Fin de Construction pour la ville  1")},
-        {"24 KB of words", words},
-        {"24 KB of lines", lines},
+        {"a short message", QStringLiteral("Fin de Construction pour la ville  1"), true},
+        {"markup", QStringLiteral("Rentrer & <b>vite</b> < 5 min"), true},
+        {"24 KB of words", words, false},
+        {"24 KB of lines", lines, false},
     };
     // Shown as it is built, readied ahead then shown, and shown ahead of its loop.
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
@@ -98,6 +118,10 @@ TEST_F(RealBox, ItsFrameAndItsOkButtonAreOnTheScreen) {
                 << seen.frame.x() << "+" << seen.frame.y();
             EXPECT_TRUE(room.contains(seen.button)) << c.name;
             EXPECT_TRUE(seen.closedByClick) << c.name;
+            // The text as it was given, never read as markup.
+            EXPECT_EQ(seen.text, labelText(c.text)) << c.name;
+            EXPECT_EQ(seen.format, Qt::PlainText) << c.name;
+            if (c.oneLine) EXPECT_TRUE(seen.wideEnough) << c.name;
         }
     }
 }
@@ -122,6 +146,67 @@ TEST_F(RealBox, AReadiedBoxIsTheSameBox) {
     EXPECT_EQ(ahead.frame, plain.frame);
     EXPECT_EQ(ahead.button, plain.button);
     EXPECT_TRUE(ahead.closedByClick);
+}
+
+// The platform of the tests with the Qt platform's boxes: the real message box
+// of an end, on the X server.
+class RealBoxes final : public test::ForwardingPlatform {
+public:
+    using ForwardingPlatform::ForwardingPlatform;
+    void messageBox(const QString& text, MsgIcon icon, const QString& title) override {
+        qtPlatform().messageBox(text, icon, title);
+    }
+    void messageBoxPrepare(MsgIcon icon, const QString& title) override {
+        qtPlatform().messageBoxPrepare(icon, title);
+    }
+    void messageBoxShow(const QString& text, MsgIcon icon, const QString& title) override {
+        qtPlatform().messageBoxShow(text, icon, title);
+    }
+};
+
+TEST_F(RealBox, TheFreeCountdownsMessageIsShownAsTyped) {
+    RealBoxes boxes(fake);
+    installPlatform(&boxes);
+    writeParam(sampleParam());
+    ASSERT_TRUE(bZel::ReadParam());
+    const QString typed = QStringLiteral("Rentrer & <b>vite</b> < 5 min");
+    FConstruction w;
+    w.show();
+    fake.answer(QStringLiteral("0:00:01"));
+    fake.answer(typed);
+    w.ILibre_Click(0);
+    fake.pass(1000);
+    // The end shows its box and waits on it, until the real pointer clicks OK.
+    Seen seen;
+    QTimer::singleShot(0, [&] {
+        seen = [&] {
+            Seen s;
+            QMessageBox* box = nullptr;
+            s.mapped = waitFor([&] {
+                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return box && windowInfo(box->winId()).viewable;
+            });
+            if (!box) return s;
+            if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                s.text = label->text();
+                s.format = label->textFormat();
+                s.wideEnough =
+                    label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(typed);
+            }
+            if (auto* ok = box->findChild<QPushButton*>()) {
+                click(1, ok->mapToGlobal(ok->rect().center()));
+                s.closedByClick = waitFor([&] { return !box->isVisible(); }, 3000);
+            }
+            if (box->isVisible()) box->accept(); // never left open
+            return s;
+        }();
+    });
+    w.TimerLibre_Timer();
+    ASSERT_TRUE(seen.mapped);
+    EXPECT_EQ(seen.text, typed);
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_TRUE(seen.wideEnough);
+    EXPECT_TRUE(seen.closedByClick);
 }
 
 } // namespace
