@@ -117,9 +117,11 @@ void Tray::make() {
     icon_->setToolTip(QStringLiteral("ZeL\n") + line());
     connect(icon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason why) {
-                if ((why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick) &&
-                    actions_.forward)
-                    actions_.forward();
+                if (why != QSystemTrayIcon::Trigger && why != QSystemTrayIcon::DoubleClick) return;
+                if (actions_.forward) actions_.forward();
+                // The click on the icon lets its program take the foreground, which
+                // Windows keeps from a program in the background otherwise.
+                native::takeForeground(strip_);
             });
     // A click on the notification of an end leads to its box, or else to
     // the strip.
@@ -133,7 +135,13 @@ void Tray::make() {
         }
     });
     // The menu's first line is also brought up to date as it opens.
-    connect(menu_, &QMenu::aboutToShow, this, [this] { first_->setText(line()); });
+    connect(menu_, &QMenu::aboutToShow, this, [this] {
+        first_->setText(line());
+        // A menu opened from the tray belongs to a program in the background:
+        // the program takes the foreground as it opens, as Windows lets the
+        // icon's program do at its click, so that the menu takes the keys.
+        native::takeForeground(strip_);
+    });
     pace_ = new QTimer(this);
     pace_->setSingleShot(true);
     connect(pace_, &QTimer::timeout, this, &Tray::refresh);

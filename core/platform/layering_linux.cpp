@@ -150,10 +150,6 @@ void takeForeground(QWidget*) {
     // menu is the panel's own.
 }
 
-void restoreMinimised(QWidget*) {
-    // Qt follows the window's state as the window manager sets it.
-}
-
 void flushWindowSystem() {
     // X11: the requests wait in the xcb connection's buffer until the event
     // loop flushes it.

@@ -38,12 +38,6 @@ void takeForeground(QWidget* window) {
     if (window) SetForegroundWindow(reinterpret_cast<HWND>(window->winId()));
 }
 
-void restoreMinimised(QWidget* window) {
-    if (!window || !window->testAttribute(Qt::WA_WState_Created)) return;
-    const auto hwnd = reinterpret_cast<HWND>(window->winId());
-    if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
-}
-
 void flushWindowSystem() {
     // A window shown on Windows is shown by the call itself: nothing waits.
 }

@@ -36,9 +36,6 @@ void putEndBoxAbove(QWidget* box);
 // it with the window clicked (Windows); nothing where the popup takes it
 // itself.
 void takeForeground(QWidget* window);
-// A window the system shows minimised is shown again, whatever Qt believes
-// of it (Windows); nothing elsewhere.
-void restoreMinimised(QWidget* window);
 // Sends what the program asked of the window system so far (a window's map)
 // now, rather than when the event loop next waits.
 void flushWindowSystem();

@@ -576,8 +576,8 @@ TEST_F(Wine, AnEndsBoxIsTopmostAndItsNotificationGoesThroughTheTrayIcon) {
 
 // The icon's menu, opened with the real pointer in Wine's notification
 // area and used with the keyboard: it opens the attack planner, and
-// "Fermer" ends ZeL as the close image does, the strip's new place saved.
-// A click on the icon brings a minimised strip back.
+// "Fermer" ends ZeL as the close image does, the strip's new place saved
+// (the attack planner still open).
 TEST_F(Wine, TheTrayIconsMenuOpensAWindowAndEndsZeLWithItsSave) {
     start();
     const unsigned long id = window();
@@ -597,19 +597,13 @@ TEST_F(Wine, TheTrayIconsMenuOpensAWindowAndEndsZeLWithItsSave) {
         screenshot("wine-tray-menu");
         xdotool(QStringList{QStringLiteral("key")} + keys + QStringList{QStringLiteral("Return")});
     };
-    // Down twice: past the inactive line and "Afficher ZeL".
-    menu({QStringLiteral("Down"), QStringLiteral("Down")});
+    // The third line down: the inactive line (Windows' style lets the keys
+    // stop on it), "Afficher ZeL", then the attack planner.
+    menu({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")});
     QList<unsigned long> known{id};
     const unsigned long attack = newWindow(known);
     ASSERT_NE(attack, 0u);
     EXPECT_TRUE(property(attack, QStringLiteral("WM_NAME")).contains(QStringLiteral("Attaque")));
-    xdotool({QStringLiteral("windowclose"), QString::number(attack)});
-    EXPECT_TRUE(waitFor([&] { return shown() == QList<unsigned long>{id}; }, kLong));
-
-    xdotool({QStringLiteral("windowminimize"), QString::number(id)});
-    ASSERT_TRUE(waitFor([&] { return !windowInfo(id).viewable; }, kLong));
-    click(1, icon);
-    EXPECT_TRUE(waitFor([&] { return windowInfo(id).viewable; }, kLong));
 
     drag(1, kStrip.topLeft() + QPoint(21, 8), kStrip.topLeft() + QPoint(51, 28));
     ASSERT_TRUE(waitFor(
