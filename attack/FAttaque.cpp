@@ -10,6 +10,7 @@
 #include "pictures.h"
 #include "platform.h"
 #include "secondtimer.h"
+#include "tray.h"
 #include "twips.h"
 
 #include <QCheckBox>
@@ -74,6 +75,14 @@ FAttaque::FAttaque(QWidget* parent) : QWidget(parent, zel::forms::kCloseBoxOnly)
     setWindowIcon(zel::iconOf(QStringLiteral(":/pictures/attaque.svg")));
     creeControles();
     Form_Load();
+    // The wave countdown is named in the tray while it runs.
+    if (zel::Tray* zone = zel::Tray::instance())
+        zone->addSource(this, [this] {
+            return decompte_.running()
+                       ? std::vector<zel::RunningCountdown>{{QStringLiteral("Seconde vague"),
+                                                             decompte_.text()}}
+                       : std::vector<zel::RunningCountdown>{};
+        });
 }
 
 void FAttaque::creeControles() {
@@ -191,6 +200,7 @@ void FAttaque::creeControles() {
     decompte_.onChange = [this] {
         TReste->setText(decompte_.text());
         Timer2->follow();
+        zel::Tray::changed();
     };
 
     Timer1 = new QTimer(this);
@@ -336,6 +346,7 @@ void FAttaque::Timer2_Timer() {
     // Every whole second that really passed since the last tick counts.
     const zel::Countdown::Tick tick = Timer2->tick();
     TReste->setText(decompte_.text());
+    zel::Tray::changed();
     if (tick.seconds == 0 || tick.event == zel::Countdown::Event::Stopped) return;
     SecondesEcoulees = std::min(SecondesEcoulees + tick.seconds, SecondesTotal);
     setLargeurLJ(SecondesTotal > 0

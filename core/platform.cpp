@@ -45,6 +45,7 @@ public:
         // is told the same as for a box shown by its loop.
         box->setAttribute(Qt::WA_ShowModal, true);
         box->show();
+        native::putEndBoxAbove(box.get());
         native::flushWindowSystem();
         delete shown_.data();
         shown_ = box.release();

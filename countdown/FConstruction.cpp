@@ -10,6 +10,7 @@
 #include "savefile.h"
 #include "secondtimer.h"
 #include "textbox.h"
+#include "tray.h"
 #include "twips.h"
 
 #include <QCloseEvent>
@@ -121,6 +122,31 @@ FConstruction::FConstruction(QWidget* parent)
         };
     creeControles();
     Form_Load();
+    creeZone();
+}
+
+// The icon in the desktop's notification area: the strip's own launcher, and
+// the countdown that ends next without opening a window.
+void FConstruction::creeZone() {
+    auto* zone = new zel::Tray(this, {.forward = [] { zel::forms::show(Fenetre::FConstruction); },
+                                      .attack = [this] { IAttaque_Click(); },
+                                      .transport = [this] { ITransport_Click(); },
+                                      .params = [this] { IParam_Click(); },
+                                      .quit = [this] { IFermer_Click(); }});
+    zone->addSource(this, [this] {
+        std::vector<zel::RunningCountdown> enCours;
+        for (int k = 0; k < zel::kDecomptes; ++k) {
+            if (!decomptes_[k].running()) continue;
+            const QString nom = k == zel::kDecompteOr ? QStringLiteral("Récolte d'or")
+                                : k == zel::kDecompteLibre
+                                    ? kTitreLibre
+                                    : kInfoBulle[k % zel::kBoxesPerCity] +
+                                          QStringLiteral(" ville ") +
+                                          QString::number(k / zel::kBoxesPerCity + 1);
+            enCours.push_back({nom, decomptes_[k].text()});
+        }
+        return enCours;
+    });
 }
 
 void FConstruction::creeControles() {
@@ -392,6 +418,7 @@ void FConstruction::TimerLibre_Timer() {
 
 void FConstruction::Montre(int k) {
     const zel::Countdown& decompte = decomptes_[k];
+    zel::Tray::changed();
     if (k < zel::kCityBoxes) {
         if (T[k]->text() != decompte.text()) T[k]->setText(decompte.text());
         const QColor couleur = decompte.running() ? zel::colours::lightOrange

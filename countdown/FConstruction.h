@@ -84,6 +84,7 @@ private:
     void creeControles();
     void creeBandeau();
     void creeVilles();
+    void creeZone();
     void Form_Unload();
 
     // Countdown k on its controls: the box's text and colour, or the

@@ -40,6 +40,8 @@ packages=(
   # tests: desktop notices on a private session bus, to a fake service of the
   # tests and to a real one (dunst), watched with dbus-monitor
   dbus dbus-bin dunst
+  # tests: the tray icon in a tray of the older kind (XEmbed), trayer's panel
+  trayer
   # the benchmark (bench/run.sh): its end-of-countdown watch talks to PulseAudio
   # (libpulse-dev, above), and measures under openbox and under mutter (above), on a
   # D-Bus bus of its own

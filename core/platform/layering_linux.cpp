@@ -140,6 +140,16 @@ void markUrgent(QWidget* window) {
         new UrgentMark(window);
 }
 
+void putEndBoxAbove(QWidget*) {
+    // The window manager puts a new modal box above the others and gives it
+    // the keyboard.
+}
+
+void takeForeground(QWidget*) {
+    // An X11 popup grabs the keyboard as it opens; the status notifier's
+    // menu is the panel's own.
+}
+
 void flushWindowSystem() {
     // X11: the requests wait in the xcb connection's buffer until the event
     // loop flushes it.

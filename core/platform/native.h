@@ -26,6 +26,16 @@ void setOnTop(QWidget* window, bool topmost);
 // Marks the window (a top-level one) as asking for the player, until the
 // player comes back to it: Platform::markUrgent.
 void markUrgent(QWidget* window);
+// An end's box just shown: above every window, a full-screen one too, and
+// given the keyboard where the system lets a program in the background take
+// it (Windows keeps the foreground from it); nothing where the window
+// manager does it (X11).
+void putEndBoxAbove(QWidget* box);
+// A popup of the program just opened at the player's click elsewhere (the
+// tray icon's menu): the program takes the keyboard where the system leaves
+// it with the window clicked (Windows); nothing where the popup takes it
+// itself.
+void takeForeground(QWidget* window);
 // Sends what the program asked of the window system so far (a window's map)
 // now, rather than when the event loop next waits.
 void flushWindowSystem();
@@ -59,5 +69,12 @@ QByteArray windowSystemToAskFor();
 void tellPlayer(const QString& text, bool error);
 // The folder of the player's own settings (Platform::configFolder).
 QString configFolder();
+
+// A click on a notice that reached the tray icon (Windows): runs that
+// notice's lead and says true; false when there is no such notice.
+bool noticeClicked();
+// Runs then() on the GUI thread once the desktop may show a tray icon
+// (never when it surely has none), without waiting for anything.
+void whenTrayPossible(std::function<void()> then);
 
 } // namespace zel::native

@@ -327,6 +327,11 @@ void withdraw(quint32 notice) {
     notices().withdraw(notice);
 }
 
+bool noticeClicked() {
+    // A click on a notice comes from the notification service, on the bus.
+    return false;
+}
+
 } // namespace zel::native
 
 #include "notify_linux.moc"

@@ -511,4 +511,111 @@ TEST_F(Wine, ASecondStartOnTheFileByAHardLinkEndsAndAStoppedFirstIsReported) {
     EXPECT_EQ(content("zel.prm"), kParam);
 }
 
+// Wine's notification area: its own small window of icons (explorer.exe),
+// where no tray of the X display takes them.
+unsigned long wineTray() {
+    unsigned long found = 0;
+    waitFor(
+        [&] {
+            const QList<unsigned long> trays = windowsOfClass(QStringLiteral("explorer.exe"));
+            for (unsigned long w : trays)
+                if (property(w, QStringLiteral("WM_NAME")).contains(QStringLiteral("System Tray")))
+                    found = w;
+            return found != 0;
+        },
+        kLong);
+    return found;
+}
+
+// The end's box in the topmost layer, and its notification asked of the
+// shell through the tray icon, silent, then taken off when the box is
+// closed: Wine's notification area says what it was asked
+// (WINEDEBUG=+systray: a change of the icon's notification is its NIF_INFO,
+// flags 0x10).
+TEST_F(Wine, AnEndsBoxIsTopmostAndItsNotificationGoesThroughTheTrayIcon) {
+    zel.setProcessChannelMode(QProcess::SeparateChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all,+systray"));
+    zel.setProcessEnvironment(environment);
+    zel.setProgram(QStringLiteral("wine"));
+    zel.setArguments({path("zel.exe")});
+    zel.setWorkingDirectory(QDir::rootPath());
+    zel.start();
+    ASSERT_TRUE(zel.waitForStarted(kLong));
+    QByteArray said;
+    const QRegularExpression info(
+        QStringLiteral("modify_icon id=0x0 hwnd=[0-9a-fA-F]+ flags=10\\b"));
+    const auto notifications = [&] {
+        said += zel.readAllStandardError();
+        return int(QString::fromLatin1(said).count(info));
+    };
+    const unsigned long id = window();
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(waitFor([&] { return windowInfo(id).geometry == kStrip; }, kLong));
+    ASSERT_NE(wineTray(), 0u) << "the program's icon made no notification area";
+    EXPECT_EQ(notifications(), 0);
+    typeInT0("0.00.02");
+    const unsigned long box = newWindow({id});
+    ASSERT_NE(box, 0u);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return property(box, QStringLiteral("_NET_WM_STATE"))
+                .contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+        },
+        kLong))
+        << "the end's box is not in the topmost layer";
+    EXPECT_TRUE(waitFor([&] { return notifications() == 1; }, kLong)) << said.toStdString();
+    keyTo(box, "Return");
+    EXPECT_TRUE(waitFor([&] { return shown() == QList<unsigned long>{id}; }, kLong));
+    // Taken off with the box.
+    EXPECT_TRUE(waitFor([&] { return notifications() == 2; }, kLong));
+    click(1, kStrip.topLeft() + kFermer);
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(zel.exitCode(), 0);
+}
+
+// The icon's menu, opened with the real pointer in Wine's notification
+// area and used with the keyboard: it opens the attack planner, and
+// "Fermer" ends ZeL as the close image does, the strip's new place saved
+// (the attack planner still open).
+TEST_F(Wine, TheTrayIconsMenuOpensAWindowAndEndsZeLWithItsSave) {
+    start();
+    const unsigned long id = window();
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(waitFor([&] { return windowInfo(id).geometry == kStrip; }, kLong));
+    const unsigned long tray = wineTray();
+    ASSERT_NE(tray, 0u);
+    // Its first icon, the program's.
+    const QPoint icon = windowInfo(tray).geometry.topLeft() + QPoint(10, 10);
+    screenshot("wine-tray");
+
+    const auto menu = [&](const QStringList& keys) {
+        const QList<unsigned long> before = shown();
+        click(3, icon);
+        const unsigned long opened = newWindow(before);
+        EXPECT_NE(opened, 0u) << "no menu";
+        screenshot("wine-tray-menu");
+        xdotool(QStringList{QStringLiteral("key")} + keys + QStringList{QStringLiteral("Return")});
+    };
+    // The third line down: the inactive line (Windows' style lets the keys
+    // stop on it), "Afficher ZeL", then the attack planner.
+    menu({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down")});
+    QList<unsigned long> known{id};
+    const unsigned long attack = newWindow(known);
+    ASSERT_NE(attack, 0u);
+    EXPECT_TRUE(property(attack, QStringLiteral("WM_NAME")).contains(QStringLiteral("Attaque")));
+
+    drag(1, kStrip.topLeft() + QPoint(21, 8), kStrip.topLeft() + QPoint(51, 28));
+    ASSERT_TRUE(waitFor(
+        [&] { return windowInfo(id).geometry.topLeft() == kStrip.topLeft() + QPoint(30, 20); },
+        kLong));
+    // Up from the top: the last line, "Fermer".
+    menu({QStringLiteral("Up")});
+    ASSERT_TRUE(ends());
+    EXPECT_EQ(zel.exitCode(), 0);
+    QByteArray moved = kParam;
+    moved.replace("6000:4500:0:1:1|", "6450:4800:0:1:1|");
+    EXPECT_EQ(content("zel.prm"), moved);
+}
+
 } // namespace
