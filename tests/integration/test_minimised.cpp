@@ -8,6 +8,7 @@
 #include "bzel.h"
 #include "controls.h"
 #include "secondtimer.h"
+#include "windowtables.h"
 #include "zeltest.h"
 
 #include <QCheckBox>
@@ -28,14 +29,7 @@ class Minimised : public ZelTest {
 protected:
     void SetUp() override {
         ZelTest::SetUp();
-        for (int k = 0; k < kCities; ++k) {
-            bZel::Villes(k, VillesColumn::X) = QString::number(k);
-            bZel::Villes(k, VillesColumn::Y) = QString::number(k);
-        }
-        for (int u = 0; u < 12; ++u) {
-            bZel::Unites(u, UnitesColumn::ConstantTime) = "06.00";
-            bZel::Unites(u, UnitesColumn::Army) = " ";
-        }
+        fillCitiesAndUnits();
         bZel::Fenetres(Ligne::FConstruction, Colonne::Son) = 1.0;
         bZel::Fenetres(Ligne::FAttaque, Colonne::Son) = 1.0;
         for (const char* cue : {"fc1", "FinOr", "FinLibre", "2emeVague"})

@@ -11,6 +11,7 @@
 #include "secondtimer.h"
 #include "textbox.h"
 #include "timetext.h"
+#include "windowtables.h"
 #include "zeltest.h"
 
 #include <QCheckBox>
@@ -31,14 +32,7 @@ class SharedAcrossWindows : public ZelTest {
 protected:
     void SetUp() override {
         ZelTest::SetUp();
-        for (int k = 0; k < kCities; ++k) {
-            bZel::Villes(k, VillesColumn::X) = QString::number(k);
-            bZel::Villes(k, VillesColumn::Y) = QString::number(k);
-        }
-        for (int u = 0; u < 12; ++u) {
-            bZel::Unites(u, UnitesColumn::ConstantTime) = "06.00";
-            bZel::Unites(u, UnitesColumn::Army) = " ";
-        }
+        fillCitiesAndUnits();
         for (Ligne l : {Ligne::FConstruction, Ligne::FAttaque}) {
             bZel::Fenetres(l, Colonne::Message) = 1.0;
             bZel::Fenetres(l, Colonne::Son) = 1.0;
@@ -54,16 +48,7 @@ protected:
 
     // The wave of the army alone one cell away, with a wait of the given seconds.
     void launch(int wait) {
-        bZel::Unites(1, UnitesColumn::InitialTime) = QString::number(600 + wait - 30);
-        bZel::Unites(5, UnitesColumn::InitialTime) = "600";
-        for (int u = 0; u < 12; ++u)
-            attack->ChU[u]->setChecked(u == 5);
-        attack->TCoor->setFocus();
-        attack->TCoor->clear();
-        QTest::keyClicks(attack->TCoor, QStringLiteral("0,1"));
-        QTest::keyClick(attack->TCoor, Qt::Key_Return);
-        ASSERT_EQ(attack->T->text(), EcritTemps(wait));
-        attack->BLancer->click();
+        launchWave(attack, wait, QStringLiteral("0,1"));
         ASSERT_TRUE(attack->Timer2->isActive());
     }
 

@@ -13,6 +13,7 @@
 #include "look.h"
 #include "secondtimer.h"
 #include "textbox.h"
+#include "windowtables.h"
 #include "zeltest.h"
 
 #include <QCheckBox>
@@ -96,16 +97,8 @@ protected:
             break;
         case Kind::Wave: {
             const int wait = *LitTemps(QString::fromLatin1(s.start));
-            bZel::Unites(1, UnitesColumn::InitialTime) = QString::number(600 + wait - 30);
-            bZel::Unites(5, UnitesColumn::InitialTime) = "600";
-            for (int u = 0; u < 12; ++u)
-                attack->ChU[u]->setChecked(u == 5);
-            attack->TCoor->setFocus();
-            attack->TCoor->clear();
-            QTest::keyClicks(attack->TCoor, QStringLiteral("100,201"));
-            QTest::keyClick(attack->TCoor, Qt::Key_Return);
-            ASSERT_EQ(attack->T->text(), EcritTemps(wait)) << s.name;
-            attack->BLancer->click();
+            launchWave(attack, wait, QStringLiteral("100,201"));
+            ASSERT_FALSE(HasFatalFailure()) << s.name;
             break;
         }
         }
