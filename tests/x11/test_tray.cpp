@@ -273,8 +273,9 @@ TEST_F(Tray, TheIconNamesTheNextEndAndItsMenuOpensEachWindowAndQuitsWithTheSave)
         {"Fenêtre de transport", "ZeL - Transport"},
         {"Paramètres", "ZeL - Paramètres"},
     };
-    for (const auto& [entry, title] : opens) {
-        ASSERT_TRUE(choose(sni, QString::fromUtf8(entry)));
+    for (const auto& open : opens) {
+        const char* title = open.second;
+        ASSERT_TRUE(choose(sni, QString::fromUtf8(open.first)));
         EXPECT_TRUE(waitFor([&] { return windowsTitled(title) == 1; })) << title;
     }
 
