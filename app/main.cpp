@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QPointer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,5 +81,13 @@ int main(int argc, char* argv[]) {
     const int status = bZel::Main();
     if (status == bZel::kDejaOuvert) return 0; // the running one came forward
     if (status != 0) return status;
-    return app.exec();
+    const int ended = app.exec();
+    // The strip's close ends the program with the other windows still open
+    // (without their closing steps): they go with it, before the application.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        windows << window;
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
+    return ended;
 }
