@@ -34,6 +34,10 @@ constexpr int kLargeur = 2625;                      // window width, twips
 constexpr int kHautLigne[] = {330, 630, 930, 1230}; // label tops of the city rows
 static_assert(std::size(kHautLigne) == zel::kCities);
 constexpr int kHauteurSansVille = 330; // city I hidden: the title strip alone
+// A countdown taken up at the start readies its cues this many seconds
+// before its end, not at the start: the sound facility is not loaded for
+// countdowns that have long to go.
+constexpr int kAvanceSon = 120;
 
 const QString kInfoBulle[2] = {QStringLiteral("Construction"), QStringLiteral("Formation")};
 
@@ -419,6 +423,7 @@ void FConstruction::TimerLibre_Timer() {
 void FConstruction::Montre(int k) {
     const zel::Countdown& decompte = decomptes_[k];
     zel::Tray::changed();
+    if (sonEnAttente_[k]) ReadieAvantFin(k);
     if (k < zel::kCityBoxes) {
         if (T[k]->text() != decompte.text()) T[k]->setText(decompte.text());
         const QColor couleur = decompte.running() ? zel::colours::lightOrange
@@ -563,10 +568,27 @@ void FConstruction::Reprend(int k, const zel::KeptCountdown& garde, const zel::R
         return;
     }
     // A countdown that goes on has its cues readied once the window is on the
-    // screen, not during the start.
-    QTimer::singleShot(0, this, [this, k] { PrepareFin(k); });
+    // screen, not during the start, and only once it nears its end.
+    if (ou.seconds <= kAvanceSon)
+        QTimer::singleShot(0, this, [this, k] { PrepareFin(k); });
+    else
+        sonEnAttente_[k] = true;
     if (k == zel::kDecompteLibre) MessageLibre = garde.message;
     decompte.start(zel::EcritTemps(ou.seconds), zel::platform().trueClockMs(), ou.msIntoSecond);
+}
+
+void FConstruction::ReadieAvantFin(int k) {
+    const zel::Countdown& decompte = decomptes_[k];
+    // Stopped, ended or started again by the player: no longer waiting (a
+    // start readies its cues itself).
+    if (!decompte.running()) {
+        sonEnAttente_[k] = false;
+        return;
+    }
+    const std::optional<int> reste = zel::LitTemps(decompte.text());
+    if (reste && *reste > kAvanceSon) return;
+    sonEnAttente_[k] = false;
+    PrepareFin(k);
 }
 
 std::optional<zel::KeptCountdown> FConstruction::EtatDecompte(int k) const {

@@ -109,6 +109,10 @@ private:
     QString MessageFin(int i) const;
 
     std::array<zel::Countdown, zel::kDecomptes> decomptes_;
+    // Taken up at the start with more than kAvanceSon seconds to go: its
+    // cues are readied once it is that near its end (ReadieAvantFin).
+    std::array<bool, zel::kDecomptes> sonEnAttente_{};
+    void ReadieAvantFin(int k);
     zel::KeptCountdowns gardes_{};
     bool enReprise_ = false; // taking the kept countdowns up: nothing to write yet
     bool gardeEnEchec_ = false;

@@ -75,10 +75,10 @@ TEST_F(Kept, RunningCountdownsComeBackWithTheirTrueTimeLeft) {
     fake.soundsPrepared.clear();
     w = new FConstruction;
     w->show();
-    // Their cues are readied once the window is shown, not during its start.
-    EXPECT_TRUE(fake.soundsPrepared.isEmpty());
+    // With long to go, their cues are not readied at the start: the sound
+    // facility stays unloaded until one of them nears its end.
     QCoreApplication::processEvents();
-    EXPECT_EQ(fake.soundsPrepared, (QStringList{"fc1", "ff3", "FinOr", "FinLibre15", "FinLibre"}));
+    EXPECT_TRUE(fake.soundsPrepared.isEmpty());
     EXPECT_EQ(w->T[0]->text(), QStringLiteral("1:49:50"));
     EXPECT_EQ(w->T[5]->text(), QStringLiteral("0:34:50"));
     EXPECT_EQ(w->IOr[0]->toolTip(), QStringLiteral("0:04:50"));
@@ -104,6 +104,35 @@ TEST_F(Kept, RunningCountdownsComeBackWithTheirTrueTimeLeft) {
     }
     EXPECT_TRUE(fake.soundsPlayed.isEmpty());
     EXPECT_TRUE(fake.messages.empty());
+}
+
+// A countdown taken up at the start readies its cues two minutes before its
+// end: at once when it is nearer than that, else at the tick that brings it
+// there; one stopped meanwhile readies nothing.
+TEST_F(Kept, ACountdownTakenUpReadiesItsCuesTwoMinutesBeforeItsEnd) {
+    auto* w = start();
+    type(w, 0, QStringLiteral("0:01:30"));
+    type(w, 2, QStringLiteral("0:02:05"));
+    type(w, 4, QStringLiteral("0:02:10"));
+    QTest::mouseClick(w->IOr[0], Qt::LeftButton);
+    end(w);
+
+    fake.soundsPrepared.clear();
+    w = new FConstruction;
+    w->show();
+    EXPECT_TRUE(fake.soundsPrepared.isEmpty()); // not during the start
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fake.soundsPrepared, QStringList{"fc1"}); // 1:30 to go
+    w->T_Click(4);                                      // stopped by the player: never readied
+    for (int n = 0; n < 5; ++n) {
+        fake.pass(1000);
+        w->Timer1_Timer(2);
+        w->TimerOr_Timer();
+    }
+    EXPECT_EQ(w->T[2]->text(), QStringLiteral("0:02:00"));
+    EXPECT_EQ(fake.soundsPrepared, (QStringList{"fc1", "fc2"}));
+    EXPECT_FALSE(fake.soundsPrepared.contains(QStringLiteral("fc3")));
+    EXPECT_FALSE(fake.soundsPrepared.contains(QStringLiteral("FinOr"))); // 14:55 to go
 }
 
 TEST_F(Kept, WhatEndedWhileClosedShowsEndedAndIsListedOnce) {
