@@ -91,7 +91,7 @@ struct Command {
 struct Sound {
     QString alias;
     QByteArray samples; // empty: its file could not be read or is not PCM WAV
-    pa_sample_spec spec{};
+    pa_sample_spec sampleFormat{};
     QByteArray name; // in the server's cache
     qint64 durationMs = 0;
     pa_stream* upload = nullptr;
@@ -241,12 +241,13 @@ void Server::load(const QString& alias, const QString& path) {
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.read(zel::kWavMaxFileBytes + 1);
         if (const std::optional<zel::WavPcm> pcm = zel::readWav(bytes)) {
-            sound.spec.format = formatOf(pcm->sample);
-            sound.spec.rate = uint32_t(pcm->rate);
-            sound.spec.channels = uint8_t(pcm->channels);
-            if (pa_sample_spec_valid(&sound.spec)) {
+            sound.sampleFormat.format = formatOf(pcm->sample);
+            sound.sampleFormat.rate = uint32_t(pcm->rate);
+            sound.sampleFormat.channels = uint8_t(pcm->channels);
+            if (pa_sample_spec_valid(&sound.sampleFormat)) {
                 sound.samples = bytes.mid(pcm->offset, pcm->size);
-                sound.durationMs = qint64(pa_bytes_to_usec(size_t(pcm->size), &sound.spec) / 1000);
+                sound.durationMs =
+                    qint64(pa_bytes_to_usec(size_t(pcm->size), &sound.sampleFormat) / 1000);
             }
         }
     }
@@ -397,7 +398,8 @@ void Server::upload(Sound& s) {
     // would not hear the cues: they are a game's sounds, at the game's volume.
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
     pa_proplist_setf(props, PA_PROP_APPLICATION_PROCESS_ID, "%ld", long(getpid()));
-    s.upload = pa_stream_new_with_proplist(context_, s.name.constData(), &s.spec, nullptr, props);
+    s.upload =
+        pa_stream_new_with_proplist(context_, s.name.constData(), &s.sampleFormat, nullptr, props);
     pa_proplist_free(props);
     if (!s.upload) return;
     s.written = 0;
