@@ -5,6 +5,7 @@
 // but the notice itself. A click on a notice comes back as the service's
 // signal, which the session bus hands over when it comes.
 #include "native.h"
+#include "sessionbus_linux.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -48,15 +49,6 @@ const QString kDefaultLabel = QStringLiteral("Afficher");
 // The urgency hint's values.
 constexpr uchar kNormal = 1;
 constexpr uchar kCritical = 2;
-
-// Whether a session bus can be there at all. Without an address, the bus
-// library would start a bus of its own for the X display (dbus-launch),
-// which takes time and on which no service listens.
-bool busKnown() {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
-}
 
 // The icon of an installed program is in the icon theme, under the
 // program's name, beside its desktop entry; a portable folder has it only
@@ -148,7 +140,7 @@ private:
     // whichever service sends them: naming the service would have the bus
     // library ask the bus who owns that name, and wait for the answer.
     void openBus() {
-        if (!busKnown()) {
+        if (!sessionBusKnown()) {
             bus_ = Bus::None;
             return;
         }

@@ -7,12 +7,12 @@
 // Without a session bus there is no icon: Qt would start a bus of its own to
 // ask.
 #include "native.h"
+#include "sessionbus_linux.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QFileInfo>
 #include <QVariant>
 
 #include <thread>
@@ -25,16 +25,10 @@ const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 // A watcher that does not answer in this time is taken as none that works.
 constexpr int kAnswerMs = 2000;
 
-bool busKnown() {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
-}
-
 } // namespace
 
 void whenTrayPossible(std::function<void()> then) {
-    if (!busKnown()) return;
+    if (!sessionBusKnown()) return;
     std::thread([then = std::move(then)] {
         const QDBusConnection bus = QDBusConnection::sessionBus();
         // A bus that cannot be reached leaves the XEmbed tray, which Qt

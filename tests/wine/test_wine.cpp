@@ -90,11 +90,20 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    void start(const QStringList& arguments = {}) {
+    // With wineDebug, Wine's debug channels are those given and its output
+    // is kept to be read (zel.readAllStandardError) rather than shown.
+    void start(const QStringList& arguments = {}, const QString& wineDebug = {}) {
         zel.setProgram(QStringLiteral("wine"));
         zel.setArguments(QStringList{path("zel.exe")} + arguments);
         zel.setWorkingDirectory(QDir::rootPath()); // the files are found beside the program
-        zel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (wineDebug.isEmpty()) {
+            zel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        } else {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("WINEDEBUG"), wineDebug);
+            zel.setProcessEnvironment(environment);
+            zel.setProcessChannelMode(QProcess::SeparateChannels);
+        }
         zel.start();
         ASSERT_TRUE(zel.waitForStarted(kLong));
     }
@@ -533,15 +542,7 @@ unsigned long wineTray() {
 // (WINEDEBUG=+systray: a change of the icon's notification is its NIF_INFO,
 // flags 0x10).
 TEST_F(Wine, AnEndsBoxIsTopmostAndItsNotificationGoesThroughTheTrayIcon) {
-    zel.setProcessChannelMode(QProcess::SeparateChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all,+systray"));
-    zel.setProcessEnvironment(environment);
-    zel.setProgram(QStringLiteral("wine"));
-    zel.setArguments({path("zel.exe")});
-    zel.setWorkingDirectory(QDir::rootPath());
-    zel.start();
-    ASSERT_TRUE(zel.waitForStarted(kLong));
+    start({}, QStringLiteral("-all,+systray"));
     QByteArray said;
     const QRegularExpression info(
         QStringLiteral("modify_icon id=0x0 hwnd=[0-9a-fA-F]+ flags=10\\b"));
