@@ -56,9 +56,6 @@ public:
     // at most once a second.
     static void changed();
 
-    // The icon when there is one (tests).
-    QSystemTrayIcon* icon() const { return icon_; }
-    QMenu* menu() const { return menu_; }
     // What the tooltip and the menu's first line say now.
     QString line() const;
 
